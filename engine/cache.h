@@ -1,0 +1,5 @@
+#pragma once
+// The analysis cache database.
+
+// Empties the cache; every failure is silent.
+void clearCache();

@@ -1,0 +1,36 @@
+#include "dispatch.h"
+
+#include "failure.h"
+#include "text_queries.h"
+
+#include <string_view>
+
+namespace {
+
+struct Entry {
+  std::string_view word;
+  void (*run)(Request&);
+};
+
+constexpr Entry kCommands[] = {
+    {"show", showCommit},
+    {"diff", diffCommits},
+    {"grep", grepCommit},
+    {"before", fileBefore},
+    {"search", searchHistory},
+    {"source", blobSource},
+    {"deleted", deletedPaths},
+};
+
+}  // namespace
+
+void dispatch(Request& request) {
+  const std::string word = request.arg(0);
+  for (const Entry& entry : kCommands) {
+    if (entry.word == word) {
+      entry.run(request);
+      return;
+    }
+  }
+  throw Failure("Unknown command");
+}

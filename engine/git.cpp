@@ -1,0 +1,96 @@
+#include "git.h"
+
+#include "failure.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+const char* const kGit = "/usr/bin/git";
+
+// Everything before the last path element, without trailing slashes.
+std::string parentOf(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  path.resize(slash);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+bool gitKnowsNoLazyFetch() {
+  static std::once_flag once;
+  static bool knows = false;
+  std::call_once(once, [] {
+    try {
+      Child child(Spawn{kGit, {"version"}, "", {"PATH=/usr/bin:/bin"}}, "", OutputMode::Pipe,
+                  ErrorMode::Discard);
+      const std::string text = child.readAll();
+      child.wait();
+      int major = 0, minor = 0;
+      if (std::sscanf(text.c_str(), "git version %d.%d", &major, &minor) == 2)
+        knows = major > 2 || (major == 2 && minor >= 44);
+    } catch (const Failure&) {
+      knows = false;  // the real run will report why git cannot start
+    }
+  });
+  return knows;
+}
+
+Git::Git(std::string repo) : repo_(std::move(repo)) {
+  environment_ = {
+      "PATH=/usr/bin:/bin",
+      "GIT_CONFIG_NOSYSTEM=1",
+      "GIT_CONFIG_GLOBAL=/dev/null",
+      "GIT_TERMINAL_PROMPT=0",
+      "GIT_CEILING_DIRECTORIES=" + parentOf(repo_),
+  };
+}
+
+Spawn Git::command(const std::vector<std::string>& arguments) const {
+  Spawn spawn{kGit, {"--no-optional-locks"}, repo_, environment_};
+  if (gitKnowsNoLazyFetch()) spawn.arguments.push_back("--no-lazy-fetch");
+  for (const char* fixed : {"--literal-pathspecs", "-c", "core.hooksPath=/dev/null", "-c",
+                            "core.fsmonitor=false", "-c", "protocol.allow=never", "-c",
+                            "log.showSignature=false", "-c", "core.quotePath=false"})
+    spawn.arguments.emplace_back(fixed);
+  spawn.arguments.insert(spawn.arguments.end(), arguments.begin(), arguments.end());
+  return spawn;
+}
+
+Git::Outcome Git::capture(const std::vector<std::string>& arguments) const {
+  Child child(command(arguments), "", OutputMode::Pipe, ErrorMode::Collect);
+  std::string output = child.readAll();
+  const int status = child.wait();
+  return {status, std::move(output), child.errorText()};
+}
+
+std::string Git::run(const std::vector<std::string>& arguments) const {
+  Outcome outcome = capture(arguments);
+  if (outcome.status != 0) throw Failure(outcome.error);
+  const bool blob = arguments.size() >= 2 && arguments[0] == "cat-file" && arguments[1] == "blob";
+  if (!blob && !outcome.output.empty() && outcome.output.back() == '\n') outcome.output.pop_back();
+  return std::move(outcome.output);
+}
+
+bool Git::succeeds(const std::vector<std::string>& arguments) const {
+  try {
+    Child child(command(arguments), "", OutputMode::Discard, ErrorMode::Discard);
+    return child.wait() == 0;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+Git::Stream::Stream(const Git& git, const std::vector<std::string>& arguments, std::string input,
+                    ErrorMode error)
+    : child_(git.command(arguments), std::move(input), OutputMode::Pipe, error), reader_(child_) {}
+
+void Git::Stream::finish() {
+  const int status = child_.wait();
+  if (status != 0) throw Failure("exit status " + std::to_string(status));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Git: every read of the repository, through /usr/bin/git with fixed safety
+// options, the repository as working directory and a replaced environment.
+//
+// Three ways to run: captured (output whole, failure = git's standard error),
+// status-only (success or not, never an engine failure) and streamed (output
+// read by the caller, failure = "exit status N").
+
+#include "process.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Git {
+ public:
+  explicit Git(std::string repo);
+
+  const std::string& repo() const { return repo_; }
+
+  // The process description of one git run; starts nothing.
+  Spawn command(const std::vector<std::string>& arguments) const;
+
+  // Captured run: standard output less one trailing "\n" ("cat-file blob" keeps it).
+  std::string run(const std::vector<std::string>& arguments) const;
+
+  // Captured run whose output is kept exactly, for callers with their own status rules.
+  struct Outcome {
+    int status;
+    std::string output;
+    std::string error;
+  };
+  Outcome capture(const std::vector<std::string>& arguments) const;
+
+  // Status-only run: true when git exits 0.
+  bool succeeds(const std::vector<std::string>& arguments) const;
+
+  // Streamed run: the caller reads the child's output, then calls finish().
+  class Stream {
+   public:
+    Stream(const Git& git, const std::vector<std::string>& arguments, std::string input,
+           ErrorMode error = ErrorMode::Discard);
+    Reader& reader() { return reader_; }
+    Child& child() { return child_; }
+    // Waits for git; throws "exit status N" when it failed.
+    void finish();
+
+   private:
+    Child child_;
+    Reader reader_;
+  };
+
+ private:
+  std::string repo_;
+  std::vector<std::string> environment_;
+};
+
+// Whether /usr/bin/git knows --no-lazy-fetch (git 2.44 and later); asked once per process.
+bool gitKnowsNoLazyFetch();

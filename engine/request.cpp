@@ -1,0 +1,42 @@
+#include "request.h"
+
+#include "failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+bool isObjectId(std::string_view text) {
+  if (text.size() < 40 || text.size() > 64) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+Request::Request(std::vector<std::string> list, std::string repo)
+    : arguments(std::move(list)), git(std::move(repo)) {
+  result.Root = git.repo();
+}
+
+std::string Request::arg(size_t position) const {
+  return position < arguments.size() ? arguments[position] : std::string();
+}
+
+std::string Request::object(size_t position) const {
+  std::string text = arg(position);
+  if (!isObjectId(text)) throw Failure("Invalid object");
+  return text;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Failure(std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void progress(const std::string& text) { writeAll(1, progressLine(text)); }

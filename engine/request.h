@@ -1,0 +1,33 @@
+#pragma once
+// Request: one run of the engine: its arguments, the repository's git runner,
+// the result being filled and, for answers encoded ahead, the encoded bytes.
+
+#include "git.h"
+#include "result.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Request {
+  Request(std::vector<std::string> arguments, std::string repo);
+
+  // The argument at `position`, or "" when absent.
+  std::string arg(size_t position) const;
+  // The argument at `position` as a full lower-case object id; otherwise fails "Invalid object".
+  std::string object(size_t position) const;
+
+  std::vector<std::string> arguments;
+  Git git;
+  Result result;
+  std::optional<std::string> encoded;  // written instead of `result` when set
+};
+
+// True for 40 to 64 lower-case hexadecimal digits.
+bool isObjectId(std::string_view text);
+
+// Writes all bytes to a file descriptor in as few writes as it takes; throws Failure.
+void writeAll(int fd, std::string_view bytes);
+
+// Writes one progress line to standard output at once.
+void progress(const std::string& text);

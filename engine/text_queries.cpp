@@ -1,0 +1,118 @@
+#include "text_queries.h"
+
+#include "failure.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kPreviewLimit = 2000000;
+
+void patch(Request& request, const std::string& word, std::vector<std::string> commits) {
+  std::vector<std::string> arguments{word, "--no-ext-diff", "--no-textconv", "--stat", "-p"};
+  arguments.insert(arguments.end(), commits.begin(), commits.end());
+  arguments.push_back("--");
+  for (size_t position : {4, 5}) {
+    std::string path = request.arg(position);
+    if (!path.empty()) arguments.push_back(std::move(path));
+  }
+  request.result.Text = request.git.run(arguments);
+}
+
+// Blob contents within the preview limit.
+std::string previewBlob(const Request& request, const std::string& id) {
+  if (parseCount(request.git.run({"cat-file", "-s", id})) > kPreviewLimit)
+    throw Failure("Preview limit is 2 MB");
+  return request.git.run({"cat-file", "blob", id});
+}
+
+std::vector<std::string_view> splitNul(std::string_view text) {
+  std::vector<std::string_view> items;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = text.find('\0', start);
+    if (end == std::string_view::npos) {
+      items.push_back(text.substr(start));
+      break;
+    }
+    items.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+}  // namespace
+
+int64_t parseCount(std::string_view text) {
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc() ? value : 0;
+}
+
+void showCommit(Request& request) { patch(request, "show", {request.object(2)}); }
+
+void diffCommits(Request& request) {
+  patch(request, "diff", {request.object(2), request.object(3)});
+}
+
+void fileBefore(Request& request) {
+  const std::string commit = request.object(2);
+  const std::string id = request.git.run({"rev-parse", "--verify", commit + ":" + request.arg(3)});
+  request.result.Text = previewBlob(request, id);
+}
+
+void blobSource(Request& request) {
+  std::string text = previewBlob(request, request.object(2));
+  if (text.find('\0') != std::string::npos) text = "Binary file";
+  request.result.Text = std::move(text);
+}
+
+void grepCommit(Request& request) {
+  const std::string commit = request.object(2);
+  const auto outcome = request.git.capture(
+      {"grep", "--no-textconv", "-Ilz", "-F", "-e", request.arg(3), commit, "--"});
+  if (outcome.status == 1) return;  // no match
+  if (outcome.status != 0) throw Failure(outcome.error);
+  const std::string prefix = commit + ":";
+  std::string& text = request.result.Text;
+  for (std::string_view item : splitNul(outcome.output)) {
+    if (item.empty()) continue;
+    if (item.substr(0, prefix.size()) == prefix) item.remove_prefix(prefix.size());
+    text.append(item);
+    text.push_back('\0');
+  }
+}
+
+void searchHistory(Request& request) {
+  const std::string commit = request.object(2);
+  const std::string text = request.arg(3);
+  // git aborts on an empty pickaxe; no commit changes the count of nothing.
+  if (text.empty()) return;
+  request.result.Text = request.git.run(
+      {"log", "--no-ext-diff", "--no-textconv", "--format=%H", "-S", text, commit, "--"});
+}
+
+void deletedPaths(Request& request) {
+  const std::string commit = request.object(2);
+  const std::string needle = request.arg(3);
+  const std::string output =
+      request.git.run({"log", "--no-ext-diff", "--no-textconv", "--format=@%H", "--diff-filter=D",
+                       "--name-only", "-z", "-M", commit, "--"});
+  std::string current;
+  std::string& text = request.result.Text;
+  for (std::string_view item : splitNul(output)) {
+    // git puts a line feed between a commit's header and its names.
+    if (!item.empty() && item.front() == '\n') item.remove_prefix(1);
+    if (item.empty()) continue;  // the end of a commit's names, not a path
+    if (item.front() == '@' && item.front() == '@' && item.size() == commit.size() + 1) {
+      current = item.substr(1);
+      continue;
+    }
+    if (item.find(needle) != std::string_view::npos) {
+      text += current;
+      text += '\n';
+    }
+  }
+}

@@ -1,0 +1,98 @@
+#include "fixture.h"
+
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "vistrel-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = fs::canonical(pattern).string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(path_, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored))
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+Ran runProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, const std::string& directory,
+               const std::string& input) {
+  Child child(Spawn{program, arguments, directory, environment}, input, OutputMode::Pipe,
+              ErrorMode::CollectAll);
+  Ran ran;
+  ran.out = child.readAll();
+  ran.status = child.wait();
+  ran.err = child.errorText();
+  return ran;
+}
+
+std::string tessaryPath() { return TESSARY_PATH; }
+
+Ran EngineHome::run(const std::vector<std::string>& arguments) const {
+  return runProgram(tessaryPath(), arguments,
+                    {"HOME=" + path(), "XDG_DATA_HOME=" + dataFolder(), "PATH=/usr/bin:/bin"});
+}
+
+Repo::Repo() : root_(dir_.path() + "/repo") {
+  fs::create_directory(root_);
+  git({"init", "-q", "-b", "main"});
+}
+
+Ran Repo::tryGit(const std::vector<std::string>& arguments, const std::string& input) const {
+  return runProgram("/usr/bin/git", arguments,
+                    {"PATH=/usr/bin:/bin", "HOME=" + dir_.path(), "GIT_CONFIG_NOSYSTEM=1",
+                     "GIT_CONFIG_GLOBAL=/dev/null", "GIT_CEILING_DIRECTORIES=" + dir_.path(),
+                     "GIT_AUTHOR_NAME=Ada Example", "GIT_AUTHOR_EMAIL=ada@example.com",
+                     "GIT_COMMITTER_NAME=Ada Example", "GIT_COMMITTER_EMAIL=ada@example.com"},
+                    root_, input);
+}
+
+std::string Repo::git(const std::vector<std::string>& arguments, const std::string& input) const {
+  Ran ran = tryGit(arguments, input);
+  if (ran.status != 0) {
+    std::string command;
+    for (const auto& a : arguments) command += " " + a;
+    ADD_FAILURE() << "git" << command << " failed: " << ran.err;
+  }
+  return ran.out;
+}
+
+void Repo::write(const std::string& path, const std::string& content) const {
+  const fs::path full = fs::path(root_) / path;
+  fs::create_directories(full.parent_path());
+  std::ofstream(full, std::ios::binary) << content;
+}
+
+void Repo::remove(const std::string& path) const { fs::remove(fs::path(root_) / path); }
+
+std::string Repo::commit(const std::string& message, const Signature& who) const {
+  git({"add", "-A"});
+  const std::string date = std::to_string(who.date) + " +0000";
+  Ran ran = runProgram(
+      "/usr/bin/git", {"commit", "-q", "--allow-empty", "--no-verify", "-m", message},
+      {"PATH=/usr/bin:/bin", "HOME=" + dir_.path(), "GIT_CONFIG_NOSYSTEM=1",
+       "GIT_CONFIG_GLOBAL=/dev/null", "GIT_AUTHOR_NAME=" + who.name,
+       "GIT_AUTHOR_EMAIL=" + who.email, "GIT_COMMITTER_NAME=" + who.name,
+       "GIT_COMMITTER_EMAIL=" + who.email, "GIT_AUTHOR_DATE=" + date,
+       "GIT_COMMITTER_DATE=" + date},
+      root_);
+  if (ran.status != 0) ADD_FAILURE() << "commit failed: " << ran.err;
+  return head();
+}
+
+std::string Repo::head() const {
+  std::string id = git({"rev-parse", "HEAD"});
+  while (!id.empty() && id.back() == '\n') id.pop_back();
+  return id;
+}

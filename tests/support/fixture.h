@@ -1,0 +1,75 @@
+#pragma once
+// Test fixtures: temporary folders, small repositories built with git on the
+// fly, and the real tessary program run as a process with its own home.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A folder removed with everything in it when the value goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a program with an argument list and environment; never through a shell.
+Ran runProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, const std::string& directory = "",
+               const std::string& input = "");
+
+// A home folder for the engine, so nothing touches the user's own data.
+class EngineHome {
+ public:
+  // Runs build/bin/tessary with HOME and XDG_DATA_HOME inside this home.
+  Ran run(const std::vector<std::string>& arguments) const;
+  std::string dataFolder() const { return home_.path() + "/data"; }
+  std::string supportFolder() const { return dataFolder() + "/Vistrel"; }
+  const std::string& path() const { return home_.path(); }
+
+ private:
+  TempDir home_;
+};
+
+struct Signature {
+  std::string name = "Ada Example";
+  std::string email = "ada@example.com";
+  int64_t date = 1700000000;  // seconds since 1970, UTC
+};
+
+// A repository in a temporary folder, built commit by commit.
+class Repo {
+ public:
+  Repo();
+  const std::string& root() const { return root_; }
+
+  // Runs git in the repository with a fixed, isolated environment; fails the test on error.
+  std::string git(const std::vector<std::string>& arguments, const std::string& input = "") const;
+  // The same without failing the test.
+  Ran tryGit(const std::vector<std::string>& arguments, const std::string& input = "") const;
+
+  void write(const std::string& path, const std::string& content) const;
+  void remove(const std::string& path) const;
+  // Stages everything and commits it; returns the commit id.
+  std::string commit(const std::string& message, const Signature& who = {}) const;
+  std::string head() const;
+
+ private:
+  TempDir dir_;
+  std::string root_;
+};
+
+// The path of the engine under test.
+std::string tessaryPath();
