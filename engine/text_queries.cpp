@@ -106,7 +106,7 @@ void deletedPaths(Request& request) {
     // git puts a line feed between a commit's header and its names.
     if (!item.empty() && item.front() == '\n') item.remove_prefix(1);
     if (item.empty()) continue;  // the end of a commit's names, not a path
-    if (item.front() == '@' && item.front() == '@' && item.size() == commit.size() + 1) {
+    if (item.front() == '@' && item.size() == commit.size() + 1) {
       current = item.substr(1);
       continue;
     }
