@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-QDateTime Commit::day() const { return QDateTime::fromSecsSinceEpoch(Date, QTimeZone::UTC); }
+QDateTime Commit::day() const { return QDateTime::fromSecsSinceEpoch(Date, Qt::UTC); }
 
 qint64 Commit::delta() const {
   qint64 sum = 0;
@@ -10,7 +10,7 @@ qint64 Commit::delta() const {
   return sum;
 }
 
-QDateTime Attribution::day() const { return QDateTime::fromSecsSinceEpoch(Date, QTimeZone::UTC); }
+QDateTime Attribution::day() const { return QDateTime::fromSecsSinceEpoch(Date, Qt::UTC); }
 
 QString File::ext() const {
   const qsizetype slash = Path.lastIndexOf(u'/');
