@@ -3,6 +3,7 @@
 #include "process.h"
 
 #include <gtest/gtest.h>
+#include <simdjson.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -95,4 +96,23 @@ std::string Repo::head() const {
   std::string id = git({"rev-parse", "HEAD"});
   while (!id.empty() && id.back() == '\n') id.pop_back();
   return id;
+}
+
+std::string resultLine(const std::string& out) {
+  std::string line = out;
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  const auto newline = line.rfind('\n');
+  return newline == std::string::npos ? line : line.substr(newline + 1);
+}
+
+std::string resultText(const std::string& out, const char* key) {
+  simdjson::dom::parser parser;
+  const std::string line = resultLine(out);
+  std::string_view value;
+  const auto error = parser.parse(line)[key].get_string().get(value);
+  if (error) {
+    ADD_FAILURE() << "no text " << key << " in " << line.substr(0, 300);
+    return {};
+  }
+  return std::string(value);
 }

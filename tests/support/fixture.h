@@ -73,3 +73,14 @@ class Repo {
 
 // The path of the engine under test.
 std::string tessaryPath();
+
+// The id of a commit or object; a helper for tests that need many of them.
+inline std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// The last line of an engine answer (the result), without its line feed.
+std::string resultLine(const std::string& out);
+// A text field of the result line, decoded; fails the test when absent.
+std::string resultText(const std::string& out, const char* key = "Text");

@@ -1,0 +1,125 @@
+// The engine's frame: arguments, repository checks, failure exit.
+
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kZeros(40, '0');
+
+void expectFailure(const Ran& ran, const std::string& message) {
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err, message + "\n");
+}
+
+class Frame : public ::testing::Test {
+ protected:
+  EngineHome home;
+  Repo repo;
+  std::string tip;
+  void SetUp() override {
+    repo.write("a.txt", "a\n");
+    tip = repo.commit("first");
+  }
+};
+
+TEST_F(Frame, NoArgumentsAsksForACommand) { expectFailure(home.run({}), "Expected command"); }
+
+TEST_F(Frame, ClearIgnoresArgumentsAndPrintsNothing) {
+  const Ran ran = home.run({"clear", "extra"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err, "");
+}
+
+TEST_F(Frame, UnknownWordsAfterTheRepositoryCheck) {
+  expectFailure(home.run({"nonsense", repo.root()}), "Unknown command");
+  expectFailure(home.run({"Show", repo.root(), tip}), "Unknown command");
+  // Outside a repository git's own text comes first.
+  TempDir plain;
+  const Ran ran = home.run({"nonsense", plain.path()});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_NE(ran.err.find("not a git repository"), std::string::npos) << ran.err;
+}
+
+TEST_F(Frame, RootMustBeTheTopOfAWorkingTree) {
+  repo.write("sub/b.txt", "b\n");
+  repo.commit("second");
+  expectFailure(home.run({"show", repo.root() + "/sub", tip}),
+                "Select the root of a Git working tree.");
+  // Inside .git or a bare repository git may refuse first; either way no result.
+  TempDir bare;
+  runProgram("/usr/bin/git", {"clone", "-q", "--bare", repo.root(), bare.path() + "/b.git"},
+             {"PATH=/usr/bin:/bin"});
+  for (const std::string& root : {repo.root() + "/.git", bare.path() + "/b.git"}) {
+    const Ran ran = home.run({"show", root, tip});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_TRUE(ran.err == "Select the root of a Git working tree.\n" ||
+                ran.err.find("not a git repository") != std::string::npos)
+        << ran.err;
+  }
+}
+
+TEST_F(Frame, MissingEmptyOrRelativeRootFails) {
+  expectFailure(home.run({"show"}), "Expected repository root");
+  expectFailure(home.run({"show", "", tip}), "The repository root must be an absolute path.");
+  expectFailure(home.run({"show", "repo", tip}), "The repository root must be an absolute path.");
+}
+
+TEST_F(Frame, RootWithTrailingSlashWorksAndIsReportedAsGiven) {
+  const Ran ran = home.run({"source", repo.root() + "/", trimmed(repo.git({"rev-parse", "HEAD:a.txt"}))});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("\"Root\":\"" + repo.root() + "/\""), std::string::npos);
+}
+
+TEST_F(Frame, ObjectArgumentsMustBeFullLowerCaseIds) {
+  const std::string cases[] = {
+      "",
+      "HEAD",
+      "main",
+      tip.substr(0, 39),
+      tip.substr(0, 7),
+      std::string(65, 'a'),
+      std::string(40, 'A'),
+      std::string(39, 'a') + "g",
+      "-" + std::string(40, 'a'),
+  };
+  for (const auto& id : cases) {
+    SCOPED_TRACE(id);
+    expectFailure(home.run({"show", repo.root(), id}), "Invalid object");
+    expectFailure(home.run({"diff", repo.root(), tip, id}), "Invalid object");
+  }
+  // 64 digits is a valid form (SHA-256 repositories); git then reports what it finds.
+  const Ran ran = home.run({"source", repo.root(), std::string(64, 'a')});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err, "Invalid object\n");
+}
+
+TEST_F(Frame, GitFailureIsGitsTextWithTheHandlersNewline) {
+  const Ran ran = home.run({"source", repo.root(), kZeros});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out, "");
+  ASSERT_GE(ran.err.size(), 2u);
+  EXPECT_EQ(ran.err.substr(ran.err.size() - 2), "\n\n");
+}
+
+TEST_F(Frame, RepositoryConfigCannotTurnOnHooksOrQuoting) {
+  repo.git({"config", "core.quotePath", "true"});
+  repo.git({"config", "core.hooksPath", repo.root() + "/hooks"});
+  repo.write("hooks/post-checkout", "#!/bin/sh\ntouch \"$GIT_DIR/../hooked\"\n");
+  std::filesystem::permissions(repo.root() + "/hooks/post-checkout", std::filesystem::perms::owner_all);
+  repo.write("naïve name.txt", "x\n");
+  const std::string second = repo.commit("odd name");
+  const Ran ran = home.run({"show", repo.root(), second});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("naïve name.txt"), std::string::npos) << ran.out;
+  EXPECT_FALSE(std::filesystem::exists(repo.root() + "/hooked"));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "failure.h"
+#include "fixture.h"
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Child, LargeInputAndOutputTogetherDoNotDeadlock) {
+  std::string input(8 << 20, 'x');
+  for (size_t i = 0; i < input.size(); i += 97) input[i] = '\n';
+  Child child(Spawn{"/bin/cat", {}, "", {}}, input, OutputMode::Pipe, ErrorMode::Collect);
+  EXPECT_EQ(child.readAll(), input);
+  EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(Child, ReportsExitStatusAndBoundedStandardError) {
+  // 40000 bytes then 40000 more: head and tail kept, the middle counted.
+  Child child(Spawn{"/bin/sh", {"-c", "head -c 40000 /dev/zero | tr '\\0' a >&2; "
+                                      "head -c 40000 /dev/zero | tr '\\0' b >&2; exit 3"},
+                    "", {"PATH=/usr/bin:/bin"}},
+              "", OutputMode::Pipe, ErrorMode::Collect);
+  EXPECT_EQ(child.readAll(), "");
+  EXPECT_EQ(child.wait(), 3);
+  const std::string text = child.errorText();
+  EXPECT_EQ(text, std::string(32768, 'a') + "\n... omitting 14464 bytes ...\n" +
+                      std::string(32768, 'b'));
+}
+
+TEST(Child, MissingProgramAndFolderFailToStart) {
+  EXPECT_THROW(Child(Spawn{"/nonexistent/program", {}, "", {}}, "", OutputMode::Pipe,
+                     ErrorMode::Discard),
+               Failure);
+  EXPECT_THROW(Child(Spawn{"/bin/true", {}, "/nonexistent/folder", {}}, "", OutputMode::Pipe,
+                     ErrorMode::Discard),
+               Failure);
+}
+
+TEST(Child, ChildThatStopsReadingEndsWithItsStatus) {
+  Child child(Spawn{"/bin/sh", {"-c", "exit 0"}, "", {}}, std::string(4 << 20, 'x'),
+              OutputMode::Pipe, ErrorMode::Discard);
+  child.readAll();
+  EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(Reader, SplitsAtDelimitersAndReadsExactCounts) {
+  Child child(Spawn{"/usr/bin/printf", {"one\\0two\\nabcdef"}, "", {}}, "", OutputMode::Pipe,
+              ErrorMode::Discard);
+  Reader reader(child);
+  std::string a, b, c, d;
+  EXPECT_TRUE(reader.until('\0', a));
+  EXPECT_TRUE(reader.until('\n', b));
+  EXPECT_TRUE(reader.exact(3, c));
+  EXPECT_FALSE(reader.exact(5, d));
+  EXPECT_EQ(a, "one");
+  EXPECT_EQ(b, "two");
+  EXPECT_EQ(c, "abc");
+  EXPECT_EQ(d, "def");
+  EXPECT_EQ(child.wait(), 0);
+}
+
+}  // namespace
