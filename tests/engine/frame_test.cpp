@@ -50,13 +50,12 @@ TEST_F(Frame, UnknownWordsAfterTheRepositoryCheck) {
 TEST_F(Frame, RootMustBeTheTopOfAWorkingTree) {
   repo.write("sub/b.txt", "b\n");
   repo.commit("second");
-  expectFailure(home.run({"show", repo.root() + "/sub", tip}),
-                "Select the root of a Git working tree.");
-  // Inside .git or a bare repository git may refuse first; either way no result.
+  // git never looks above the given folder, so it may refuse first; either way no result.
   TempDir bare;
   runProgram("/usr/bin/git", {"clone", "-q", "--bare", repo.root(), bare.path() + "/b.git"},
              {"PATH=/usr/bin:/bin"});
-  for (const std::string& root : {repo.root() + "/.git", bare.path() + "/b.git"}) {
+  for (const std::string& root :
+       {repo.root() + "/sub", repo.root() + "/.git", bare.path() + "/b.git"}) {
     const Ran ran = home.run({"show", root, tip});
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.out, "");
