@@ -1,5 +1,42 @@
 #pragma once
-// The analysis cache database.
+// The analysis cache: "index.sqlite" in the support folder, holding the
+// newest branch overviews (table `cache`, gzip values, at most 8 rows) and
+// blob line counts (table `blobs`, about the newest 500000 ids). It only
+// saves time: every failure is silent, reads then give nothing and writes do
+// nothing, so the engine computes the answer instead. Several engine
+// processes may use the file at once.
 
-// Empties the cache; every failure is silent.
+#include "result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Entries larger than this are not stored, and stored values that would
+// inflate past it are not read.
+inline constexpr size_t kCacheEntryLimit = 268435456;
+// Compressed entries of this size or more are not stored.
+inline constexpr size_t kCacheValueLimit = 33554432;
+
+using LineCounts = std::unordered_map<std::string, int64_t>;
+
+// The overview entry stored under `key` (header, "\n", body), or nothing.
+std::optional<std::string> cache(const std::string& key);
+
+// Stores header, "\n" and `data` under `key`; the 8 newest entries stay.
+void writeCache(const std::string& key, std::string_view header, std::string_view data);
+
+// Cached line counts of the countable files (those whose `Lines` is 0), by blob id.
+LineCounts knownLines(const std::vector<File>& files);
+
+// Stores line counts by blob id; an id already stored keeps its count.
+void saveLines(const LineCounts& counts);
+
+// Empties both tables and compacts the file.
 void clearCache();
+
+// The database file's path; "" when no home folder is known.
+std::string cachePath();

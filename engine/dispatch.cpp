@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "failure.h"
+#include "snapshot.h"
 #include "text_queries.h"
 
 #include <string_view>
@@ -13,6 +14,7 @@ struct Entry {
 };
 
 constexpr Entry kCommands[] = {
+    {"tree", treeCommand},
     {"show", showCommit},
     {"diff", diffCommits},
     {"grep", grepCommit},

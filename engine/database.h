@@ -1,0 +1,68 @@
+#pragma once
+// Database: one SQLite connection (RAII) with prepared statements and bound
+// parameters only. Every error throws Failure with SQLite's text; the cache
+// above turns them into silence.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Parameters count from 1; texts and blobs are copied by SQLite only if needed later.
+  Statement& bind(int index, std::string_view text);
+  Statement& bind(int index, int64_t number);
+  Statement& bindBlob(int index, std::string_view bytes);
+
+  // Runs one step: true when a row is ready, false when done.
+  bool step();
+  // Runs to the end, ignoring rows.
+  void run();
+  // Clears bindings and rewinds for the next use.
+  void reset();
+
+  int64_t number(int column) const;
+  std::string_view bytes(int column) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+class Database {
+ public:
+  // Opens (creating when missing) with the busy timeout that lets writers wait for each other.
+  Database(const std::string& path, int busyMilliseconds);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs statements without parameters.
+  void execute(const char* sql);
+  sqlite3* handle() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A transaction that rolls back unless committed.
+class Transaction {
+ public:
+  // `immediate` takes the write lock at once, so two writers never deadlock.
+  Transaction(Database& db, bool immediate);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();
+
+ private:
+  Database& db_;
+  bool open_ = true;
+};

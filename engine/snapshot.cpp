@@ -1,0 +1,103 @@
+#include "snapshot.h"
+
+#include "cache.h"
+#include "cat_file.h"
+#include "text_queries.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// The whitespace-separated fields of an ls-tree description.
+std::vector<std::string_view> fields(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+    if (i > start) out.push_back(text.substr(start, i - start));
+  }
+  return out;
+}
+
+std::vector<File> listTree(const Git& git, const std::string& revision) {
+  const std::string listing = git.run({"ls-tree", "-rlz", revision});
+  std::vector<File> files;
+  files.reserve(static_cast<size_t>(std::count(listing.begin(), listing.end(), '\0')) + 1);
+  std::string_view rest = listing;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\0');
+    const std::string_view item = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const size_t tab = item.find('\t');
+    if (tab == std::string_view::npos) continue;
+    const auto parts = fields(item.substr(0, tab));
+    File file;
+    file.Path = std::string(item.substr(tab + 1));
+    if (parts.size() > 2) file.ID = std::string(parts[2]);
+    file.Size = parts.size() > 3 ? parseCount(parts[3]) : 0;
+    const bool regular = !parts.empty() && parts[0].substr(0, 3) == "100";
+    file.Lines = regular && file.Size <= kCountLimit ? 0 : -1;
+    files.push_back(std::move(file));
+  }
+  return files;
+}
+
+int64_t countLines(std::string_view content) {
+  if (std::memchr(content.data(), '\0', content.size())) return -1;
+  int64_t lines = std::count(content.begin(), content.end(), '\n');
+  if (!content.empty() && content.back() != '\n') ++lines;
+  return lines;
+}
+
+}  // namespace
+
+std::vector<File> snapshot(const Git& git, const std::string& revision) {
+  std::vector<File> files = listTree(git, revision);
+  const LineCounts known = knownLines(files);
+
+  // Blob id to the position of the first file that needs it read.
+  std::unordered_map<std::string_view, size_t> pending;
+  std::vector<std::string> batch;
+  for (size_t i = 0; i < files.size(); ++i) {
+    File& file = files[i];
+    if (file.Lines < 0) continue;
+    if (const auto hit = known.find(file.ID); hit != known.end()) {
+      file.Lines = hit->second;
+    } else if (pending.emplace(file.ID, i).second) {
+      batch.push_back(file.ID);
+    }
+  }
+  if (batch.empty()) return files;
+
+  LineCounts counted;
+  counted.reserve(batch.size());
+  size_t next = 0;
+  readObjects(git, batch, [&](const BatchObject& object) {
+    File& file = files[pending.at(batch[next++])];
+    // A reply that is not the blob asked for (missing, replaced, changed
+    // size) is not countable this run and is never remembered.
+    if (object.id != file.ID || object.type != "blob" || object.size != file.Size) {
+      file.Lines = -1;
+      return;
+    }
+    file.Lines = countLines(object.content);
+    counted.emplace(file.ID, file.Lines);
+  });
+  for (size_t i = 0; i < files.size(); ++i) {
+    File& file = files[i];
+    if (file.Lines < 0) continue;
+    const auto first = pending.find(file.ID);
+    if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
+  }
+  saveLines(counted);
+  return files;
+}
+
+void treeCommand(Request& request) {
+  request.result.Files = snapshot(request.git, request.object(2));
+}
