@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <simdjson.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,4 +116,33 @@ std::string resultText(const std::string& out, const char* key) {
     return {};
   }
   return std::string(value);
+}
+
+std::vector<std::string> sqlRows(const std::string& database, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> rows;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    rows.push_back(std::string("error: ") + (db ? sqlite3_errmsg(db) : "open"));
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    rows.push_back(std::string("error: ") + sqlite3_errmsg(db));
+  } else {
+    int status;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        if (c) row += '|';
+        const auto* text = sqlite3_column_text(statement, c);
+        row += text ? reinterpret_cast<const char*>(text) : "";
+      }
+      rows.push_back(row);
+    }
+    if (status != SQLITE_DONE) rows.push_back(std::string("error: ") + sqlite3_errmsg(db));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
 }

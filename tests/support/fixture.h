@@ -37,6 +37,7 @@ class EngineHome {
   Ran run(const std::vector<std::string>& arguments) const;
   std::string dataFolder() const { return home_.path() + "/data"; }
   std::string supportFolder() const { return dataFolder() + "/Vistrel"; }
+  std::string database() const { return supportFolder() + "/index.sqlite"; }
   const std::string& path() const { return home_.path(); }
 
  private:
@@ -84,3 +85,7 @@ inline std::string trimmed(std::string text) {
 std::string resultLine(const std::string& out);
 // A text field of the result line, decoded; fails the test when absent.
 std::string resultText(const std::string& out, const char* key = "Text");
+
+// Rows of one SQL query on a database file, each row's columns joined by "|";
+// {"error: …"} when the file cannot be read.
+std::vector<std::string> sqlRows(const std::string& database, const std::string& sql);

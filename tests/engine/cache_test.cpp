@@ -1,0 +1,120 @@
+// The cache database and its gzip values, used directly in this process.
+
+#include "cache.h"
+#include "fixture.h"
+#include "gzip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Cache : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("XDG_DATA_HOME", (dir.path() + "/data").c_str(), 1); }
+  void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
+  std::string database() const { return dir.path() + "/data/Vistrel/index.sqlite"; }
+  TempDir dir;
+};
+
+TEST_F(Cache, KeepsTheEightNewestOverviews) {
+  for (int i = 0; i < 9; ++i)
+    writeCache("k" + std::to_string(i), "head" + std::to_string(i), "body" + std::to_string(i));
+  EXPECT_FALSE(cache("k0"));
+  for (int i = 1; i < 9; ++i)
+    EXPECT_EQ(cache("k" + std::to_string(i)),
+              "head" + std::to_string(i) + "\nbody" + std::to_string(i));
+  // Rewriting a key makes it the newest: the next write pushes out k2, not k1.
+  writeCache("k1", "new", "entry");
+  writeCache("k9", "head9", "body9");
+  EXPECT_EQ(cache("k1"), "new\nentry");
+  EXPECT_FALSE(cache("k2"));
+  EXPECT_EQ(sqlRows(database(), "SELECT count(*) FROM cache"), std::vector<std::string>{"8"});
+}
+
+TEST_F(Cache, DeclinesEntriesThatCompressPoorly) {
+  std::string noise(kCacheValueLimit, '\0');
+  std::mt19937_64 random(7);
+  for (char& c : noise) c = char(random());
+  writeCache("big", "head", noise);
+  EXPECT_FALSE(cache("big"));
+  writeCache("small", "head", noise.substr(0, 1 << 20));
+  EXPECT_TRUE(cache("small"));
+}
+
+TEST_F(Cache, ADamagedValueReadsAsNothing) {
+  writeCache("k", "head", "body");
+  sqlRows(database(), "UPDATE cache SET v=X'1f8b0800deadbeef' WHERE k='k'");
+  EXPECT_FALSE(cache("k"));
+  sqlRows(database(), "UPDATE cache SET v='plain text' WHERE k='k'");
+  EXPECT_FALSE(cache("k"));
+}
+
+TEST_F(Cache, LineCountsKeepTheirFirstValue) {
+  saveLines({{"a", 3}, {"b", -1}});
+  saveLines({{"a", 7}});
+  const std::vector<File> files = {
+      {"x", "a", 1, 0}, {"y", "b", 1, 0}, {"z", "c", 1, 0}, {"w", "a", 1, 0}, {"l", "b", 1, -1}};
+  const LineCounts known = knownLines(files);
+  EXPECT_EQ(known, (LineCounts{{"a", 3}, {"b", -1}}));
+  // Only files still to count are asked for.
+  EXPECT_TRUE(knownLines({{"l", "b", 1, -1}}).empty());
+}
+
+TEST_F(Cache, KeepsAboutTheNewestHalfMillionCounts) {
+  LineCounts counts;
+  for (int i = 0; i <= 500000; ++i) counts.emplace("id" + std::to_string(i), i);
+  saveLines(counts);
+  EXPECT_EQ(sqlRows(database(), "SELECT count(*) FROM blobs"),
+            std::vector<std::string>{"500000"});
+}
+
+TEST_F(Cache, ClearEmptiesAndCompactsTheFile) {
+  LineCounts counts;
+  for (int i = 0; i < 20000; ++i) counts.emplace("id" + std::to_string(i), i);
+  saveLines(counts);
+  writeCache("k", "head", std::string(100000, 'x'));
+  const auto before = fs::file_size(database());
+  EngineHome home;
+  const Ran ran = runProgram(tessaryPath(), {"clear", "extra"},
+                             {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path() + "/data",
+                              "PATH=/usr/bin:/bin"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(sqlRows(database(), "SELECT (SELECT count(*) FROM cache)+(SELECT count(*) FROM blobs)"),
+            std::vector<std::string>{"0"});
+  EXPECT_LT(fs::file_size(database()) * 10, before);
+}
+
+TEST(ClearCommand, IsSilentWhenTheDatabaseCannotBeOpened) {
+  TempDir dir;
+  const std::string blocker = dir.path() + "/file";
+  std::ofstream(blocker) << "x";
+  const Ran ran = runProgram(tessaryPath(), {"clear"},
+                             {"HOME=" + blocker, "XDG_DATA_HOME=" + blocker, "PATH=/usr/bin:/bin"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err, "");
+}
+
+TEST(Gzip, InflatesOneMemberWithinItsLimit) {
+  const std::string text(1 << 20, 'z');
+  const auto packed = gzip({"ab", "", text}, 1 << 20);
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(gunzip(*packed, text.size() + 2), "ab" + text);
+  EXPECT_FALSE(gunzip(*packed, text.size() + 1));
+  EXPECT_EQ(gunzip(*packed + "trailing bytes", text.size() + 2), "ab" + text);
+  EXPECT_FALSE(gunzip(packed->substr(0, packed->size() - 5), text.size() + 2));
+  EXPECT_FALSE(gunzip("", 10));
+  EXPECT_FALSE(gzip({text}, 100));
+  EXPECT_EQ(gunzip(*gzip({}, 100), 0), "");
+}
+
+}  // namespace
