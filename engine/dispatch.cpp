@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "failure.h"
+#include "overview.h"
 #include "snapshot.h"
 #include "text_queries.h"
 
@@ -14,6 +15,8 @@ struct Entry {
 };
 
 constexpr Entry kCommands[] = {
+    {"overview", overviewCommand},
+    {"index", indexCommand},
     {"tree", treeCommand},
     {"show", showCommit},
     {"diff", diffCommits},
