@@ -1,5 +1,6 @@
 #include "dispatch.h"
 
+#include "dependencies.h"
 #include "failure.h"
 #include "text_queries.h"
 
@@ -20,6 +21,7 @@ constexpr Entry kCommands[] = {
     {"search", searchHistory},
     {"source", blobSource},
     {"deleted", deletedPaths},
+    {"dependencies", importGraph},
 };
 
 }  // namespace
