@@ -96,19 +96,17 @@ bool moduleOf(std::string_view content, std::string& module) {
   return false;
 }
 
-// The header must name the listed object with the listed size, in exactly three fields.
-bool headerMatches(std::string_view header, const Candidate& file) {
-  const size_t first = header.find(' ');
-  if (first == std::string_view::npos) return false;
-  const size_t second = header.find(' ', first + 1);
-  if (second == std::string_view::npos) return false;
-  const std::string_view size = header.substr(second + 1);
-  if (size.empty() || size.find(' ') != std::string_view::npos) return false;
-  if (first == 0 || second == first + 1) return false;
-  return header.substr(0, first) == file.id && size == std::to_string(file.size);
-}
-
 }  // namespace
+
+bool batchHeaderMatches(std::string_view header, std::string_view id, int64_t size) {
+  const size_t first = header.find(' ');
+  if (first == 0 || first == std::string_view::npos) return false;
+  const size_t second = header.find(' ', first + 1);
+  if (second == first + 1 || second == std::string_view::npos) return false;
+  const std::string_view last = header.substr(second + 1);
+  if (last.empty() || last.find(' ') != std::string_view::npos) return false;
+  return header.substr(0, first) == id && last == std::to_string(size);
+}
 
 Graph dependencies(const Git& git, const std::string& tip) {
   int64_t skipped = 0;
@@ -123,7 +121,7 @@ Graph dependencies(const Git& git, const std::string& tip) {
   size_t next = 0;
   readObjects(git, ids, [&](const BatchObject& object) {
     const Candidate& file = files[next++];
-    if (!headerMatches(object.header, file)) throw Failure("Invalid dependency object");
+    if (!batchHeaderMatches(object.header, file.id, file.size)) throw Failure("Invalid dependency object");
     const std::string_view content = object.content;
     if (content.find('\0') != std::string_view::npos) {
       ++skipped;
