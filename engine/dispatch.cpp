@@ -1,5 +1,6 @@
 #include "dispatch.h"
 
+#include "dependencies.h"
 #include "failure.h"
 #include "overview.h"
 #include "snapshot.h"
@@ -25,6 +26,7 @@ constexpr Entry kCommands[] = {
     {"search", searchHistory},
     {"source", blobSource},
     {"deleted", deletedPaths},
+    {"dependencies", importGraph},
 };
 
 }  // namespace
