@@ -1,0 +1,34 @@
+#pragma once
+// ProgressReader: splits the head of the engine's standard output into
+// progress lines as bytes arrive. While the unread bytes start with
+// {"progress" and hold a line feed, the line is taken off and, when it is a
+// JSON object of texts, its "progress" text ("" when missing) is handed on.
+// Everything from the first other line on is kept byte for byte.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ProgressReader {
+ public:
+  using Callback = std::function<void(const QString&)>;
+
+  explicit ProgressReader(Callback progress) : progress_(std::move(progress)) {}
+
+  void feed(const QByteArray& bytes);
+  // The bytes not taken as progress lines, with spare room behind them so the
+  // decoder can read them in place.
+  QByteArray rest() const;
+
+ private:
+  Callback progress_;
+  QByteArray buffer_;
+  qsizetype start_ = 0;  // head of the unread bytes
+  bool done_ = false;    // the head is the result: no more progress lines
+};
+
+// The "progress" text of one line, or nothing when the line is not a JSON
+// object whose values are all texts.
+std::optional<QString> progressText(QByteArrayView line);

@@ -1,0 +1,85 @@
+#include "runner.h"
+
+#include "core/decode.h"
+#include "core/progress_reader.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QProcess>
+
+namespace {
+
+// How long a read waits before it looks at the task again.
+constexpr int kPollMilliseconds = 20;
+
+QMutex& pathLock() {
+  static QMutex lock;
+  return lock;
+}
+
+QString& overridePath() {
+  static QString path;
+  return path;
+}
+
+void stop(QProcess& process) {
+  process.kill();
+  process.waitForFinished(-1);
+}
+
+}  // namespace
+
+QString enginePath() {
+  {
+    const QMutexLocker locker(&pathLock());
+    if (!overridePath().isEmpty()) return overridePath();
+  }
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/tessary");
+}
+
+void setEnginePath(const QString& path) {
+  const QMutexLocker locker(&pathLock());
+  overridePath() = path;
+}
+
+QByteArray run(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
+  if (task.isCancelled()) throw Error::cancellation();
+
+  QProcess process;
+  process.setProgram(enginePath());
+  process.setArguments(arguments);
+  process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  process.start(QIODevice::ReadOnly);
+  if (!process.waitForStarted(-1)) throw Error::launch(int(process.error()), process.errorString());
+
+  ProgressReader reader([&](const QString& text) {
+    if (progress) progress(text);
+  });
+  // Waiting for standard output also reads standard error into its own
+  // buffer, so a chatty engine never blocks on either pipe.
+  while (true) {
+    if (task.isCancelled()) {
+      stop(process);
+      throw Error::cancellation();
+    }
+    if (process.bytesAvailable() > 0 || process.waitForReadyRead(kPollMilliseconds)) {
+      reader.feed(process.readAllStandardOutput());
+      continue;
+    }
+    if (process.state() == QProcess::NotRunning) break;
+  }
+  process.waitForFinished(-1);
+  reader.feed(process.readAllStandardOutput());
+  const QByteArray error = process.readAllStandardError();
+
+  if (task.isCancelled()) throw Error::cancellation();
+  if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return reader.rest();
+  // Invalid bytes become U+FFFD; nothing is trimmed.
+  throw Error::engine(QString::fromUtf8(error));
+}
+
+Report fetch(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
+  const QByteArray output = run(arguments, task, progress);
+  if (task.isCancelled()) throw Error::cancellation();
+  return decodeReport(output);
+}
