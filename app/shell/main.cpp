@@ -1,0 +1,29 @@
+// Vistrel: the desktop application. `Vistrel [FOLDER]` opens the folder at
+// launch, the way dropping it on the window would.
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "app_icon.h"
+#include "appearance.h"
+#include "colors.h"
+#include "tessary.h"
+#include "main_window.h"
+
+int main(int argc, char* argv[]) {
+  QApplication::setOrganizationName(QStringLiteral("Vistrel"));
+  QApplication::setApplicationName(QStringLiteral("Vistrel"));
+  QApplication::setDesktopFileName(QStringLiteral("vistrel"));
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setWindowIcon(appIcon());
+  // Windows other than the main one keep the desktop's own scheme and accent.
+  QApplication::setPalette(paletteFor(desktopPrefersDark(), Color::system(Color::System::blue, false)));
+
+  Tessary root;
+  root.window().show();
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) root.openAtLaunch(arguments.at(1));
+  app.exec();
+  return 0;
+}

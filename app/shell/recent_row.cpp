@@ -1,0 +1,75 @@
+#include "recent_row.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "appearance.h"
+#include "elided_label.h"
+#include "paths.h"
+#include "symbols.h"
+#include "type_scale.h"
+
+RecentRow::RecentRow(const QString& path, QWidget* parent) : QAbstractButton(parent), path_(path) {
+  setObjectName(QStringLiteral("recent"));
+  setToolTip(path);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_Hover);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(6, 5, 6, 5);
+  row->setSpacing(12);
+  folder_ = new QLabel;
+  row->addWidget(folder_);
+
+  auto* lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  name_ = new ElidedLabel(lastComponent(path));
+  name_->setFont(fontFor(TextStyle::headline));
+  place_ = new ElidedLabel(abbreviatedPath(path));
+  place_->setFont(fontFor(TextStyle::caption));
+  lines->addWidget(name_);
+  lines->addWidget(place_);
+  row->addLayout(lines, 1);
+
+  chevron_ = new QLabel;
+  row->addWidget(chevron_);
+  for (QWidget* part : {static_cast<QWidget*>(folder_), static_cast<QWidget*>(name_),
+                        static_cast<QWidget*>(place_), static_cast<QWidget*>(chevron_)})
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  restyling_ = false;
+  restyle();
+}
+
+QSize RecentRow::sizeHint() const { return layout()->sizeHint(); }
+
+void RecentRow::restyle() {
+  if (restyling_) return;
+  restyling_ = true;
+  const qreal ratio = devicePixelRatioF();
+  folder_->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), 20, tint(palette()), ratio));
+  chevron_->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), 16, secondary(palette()), ratio));
+  place_->setColor(secondary(palette()));
+  restyling_ = false;
+}
+
+void RecentRow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) restyle();
+  QAbstractButton::changeEvent(event);
+}
+
+void RecentRow::paintEvent(QPaintEvent*) {
+  // Plain style: nothing but a light wash while hovered or pressed.
+  if (!underMouse() && !isDown()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor wash = secondary(palette());
+  wash.setAlphaF(isDown() ? 0.22f : 0.12f);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), 7, 7);
+  painter.fillPath(path, wash);
+}

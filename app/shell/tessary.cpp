@@ -1,0 +1,71 @@
+#include "tessary.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "advisor_tray.h"
+#include "alerts_authorization.h"
+#include "appearance.h"
+#include "colors.h"
+#include "core/settings.h"
+#include "entrance.h"
+#include "main_window.h"
+#include "menu_commands.h"
+#include "settings_window.h"
+#include "welcome.h"
+
+Tessary::Tessary() : window_(std::make_unique<MainWindow>()) {
+  entrance_ = new Entrance;
+  window_->setContent(entrance_);
+  commands_ = new MenuCommands({QStringLiteral("Overview"), QStringLiteral("Code Map"), QStringLiteral("Time Machine")},
+                               window_->menuBar());
+  tray_ = new AdvisorTray(this);
+  alerts_ = new AlertsAuthorization({}, this);
+
+  connect(commands_, &MenuCommands::settingsChosen, this, [this] { showSettings(); });
+  connect(commands_, &MenuCommands::quitChosen, qApp, &QApplication::quit);
+  connect(tray_, &AdvisorTray::openAdvisorChosen, this, &Tessary::openAdvisor);
+  connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
+    if (key == u"appearance") applyAppearance();
+  });
+  applyAppearance();
+}
+
+Tessary::~Tessary() = default;
+
+SettingsWindow& Tessary::showSettings() {
+  if (!settings_) {
+    settings_ = new SettingsWindow(window_.get());
+    connect(settings_, &SettingsWindow::clearCacheChosen, this, &Tessary::clearCache);
+  }
+  settings_->show();
+  settings_->raise();
+  settings_->activateWindow();
+  return *settings_;
+}
+
+void Tessary::applyAppearance() {
+  const Appearance look = appearanceFor(Settings::shared().text(QStringLiteral("appearance")));
+  window_->setPalette(paletteFor(drawsDark(look.scheme), look.tint));
+}
+
+void Tessary::openAdvisor() {
+  // Bring the first window that can be the main window to the front; never create one.
+  for (QWidget* candidate : QApplication::topLevelWidgets()) {
+    auto* main = qobject_cast<QMainWindow*>(candidate);
+    if (!main) continue;
+    main->show();
+    main->raise();
+    main->activateWindow();
+    return;
+  }
+}
+
+void Tessary::clearCache() {}
+
+void Tessary::openAtLaunch(const QString& argument) {
+  const QUrl url = QUrl::fromUserInput(argument, QFileInfo(argument).absolutePath(), QUrl::AssumeLocalFile);
+  if (!url.isLocalFile()) return;
+  (void)url.toLocalFile();
+}

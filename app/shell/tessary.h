@@ -1,0 +1,47 @@
+#pragma once
+// Tessary: the application's root. It owns the main window with its menu
+// commands, the Settings window, the change advisor's tray menu and the
+// notification authorisation, and applies the "appearance" setting to the
+// main window (the Settings window and the tray keep the desktop's look).
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class AdvisorTray;
+class AlertsAuthorization;
+class Entrance;
+class MainWindow;
+class MenuCommands;
+class SettingsWindow;
+
+class Tessary : public QObject {
+  Q_OBJECT
+
+ public:
+  Tessary();
+  ~Tessary() override;
+
+  MainWindow& window() const { return *window_; }
+  Entrance& entrance() const { return *entrance_; }
+  MenuCommands& commands() const { return *commands_; }
+  AdvisorTray& tray() const { return *tray_; }
+
+  // Shows the single Settings window, creating it on first use.
+  SettingsWindow& showSettings();
+
+  // Opens a folder given on the command line, as a drop on the window would.
+  void openAtLaunch(const QString& argument);
+
+ private:
+  void applyAppearance();
+  void clearCache();
+  void openAdvisor();
+
+  std::unique_ptr<MainWindow> window_;
+  Entrance* entrance_;
+  MenuCommands* commands_;
+  AdvisorTray* tray_;
+  AlertsAuthorization* alerts_;
+  QPointer<SettingsWindow> settings_;
+};
