@@ -99,6 +99,10 @@ std::string Repo::head() const {
   return id;
 }
 
+void Repo::fastImport(const std::string& stream) const {
+  git({"fast-import", "--quiet"}, stream);
+}
+
 std::string resultLine(const std::string& out) {
   std::string line = out;
   if (!line.empty() && line.back() == '\n') line.pop_back();

@@ -66,6 +66,8 @@ class Repo {
   // Stages everything and commits it; returns the commit id.
   std::string commit(const std::string& message, const Signature& who = {}) const;
   std::string head() const;
+  // Feeds a "git fast-import" stream; fails the test on error.
+  void fastImport(const std::string& stream) const;
 
  private:
   TempDir dir_;
