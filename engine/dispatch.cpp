@@ -1,8 +1,11 @@
 #include "dispatch.h"
 
+#include "blame.h"
 #include "failure.h"
 #include "snapshot.h"
 #include "text_queries.h"
+#include "timeline.h"
+#include "working.h"
 
 #include <string_view>
 
@@ -22,6 +25,10 @@ constexpr Entry kCommands[] = {
     {"search", searchHistory},
     {"source", blobSource},
     {"deleted", deletedPaths},
+    {"blame", blameCommand},
+    {"timeline", timelineCommand},
+    {"watch", watchCommand},
+    {"working", workingCommand},
 };
 
 }  // namespace
