@@ -1,10 +1,13 @@
 #include "dispatch.h"
 
 #include "dependencies.h"
+#include "blame.h"
 #include "failure.h"
 #include "overview.h"
 #include "snapshot.h"
 #include "text_queries.h"
+#include "timeline.h"
+#include "working.h"
 
 #include <string_view>
 
@@ -27,6 +30,10 @@ constexpr Entry kCommands[] = {
     {"source", blobSource},
     {"deleted", deletedPaths},
     {"dependencies", importGraph},
+    {"blame", blameCommand},
+    {"timeline", timelineCommand},
+    {"watch", watchCommand},
+    {"working", workingCommand},
 };
 
 }  // namespace

@@ -150,3 +150,43 @@ std::vector<std::string> sqlRows(const std::string& database, const std::string&
   sqlite3_close(db);
   return rows;
 }
+
+std::optional<std::vector<Record>> resultRecords(const std::string& out, const char* key) {
+  simdjson::dom::parser parser;
+  const std::string line = resultLine(out);
+  simdjson::dom::element field;
+  if (parser.parse(line)[key].get(field)) {
+    ADD_FAILURE() << "no field " << key << " in " << line.substr(0, 300);
+    return std::nullopt;
+  }
+  if (field.is_null()) return std::nullopt;
+  std::vector<Record> records;
+  for (simdjson::dom::element item : field.get_array()) {
+    Record record;
+    for (auto [name, value] : item.get_object()) {
+      if (value.is_string())
+        record[std::string(name)] = std::string(std::string_view(value.get_string()));
+      else if (value.is_int64())
+        record[std::string(name)] = std::to_string(int64_t(value.get_int64()));
+      else
+        record[std::string(name)] = simdjson::minify(value);
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+std::optional<std::vector<std::string>> resultTexts(const std::string& out, const char* key) {
+  simdjson::dom::parser parser;
+  const std::string line = resultLine(out);
+  simdjson::dom::element field;
+  if (parser.parse(line)[key].get(field)) {
+    ADD_FAILURE() << "no field " << key << " in " << line.substr(0, 300);
+    return std::nullopt;
+  }
+  if (field.is_null()) return std::nullopt;
+  std::vector<std::string> texts;
+  for (simdjson::dom::element item : field.get_array())
+    texts.emplace_back(std::string_view(item.get_string()));
+  return texts;
+}

@@ -3,6 +3,8 @@
 // fly, and the real tessary program run as a process with its own home.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,3 +93,9 @@ std::string resultText(const std::string& out, const char* key = "Text");
 // Rows of one SQL query on a database file, each row's columns joined by "|";
 // {"error: …"} when the file cannot be read.
 std::vector<std::string> sqlRows(const std::string& database, const std::string& sql);
+// One record of a result array: each key with its value as text (numbers in decimal).
+using Record = std::map<std::string, std::string>;
+// An array field of the result line as records, or none when it is null.
+std::optional<std::vector<Record>> resultRecords(const std::string& out, const char* key);
+// An array-of-texts field of the result line, or none when it is null.
+std::optional<std::vector<std::string>> resultTexts(const std::string& out, const char* key);
