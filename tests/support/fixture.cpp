@@ -146,3 +146,11 @@ std::vector<std::string> sqlRows(const std::string& database, const std::string&
   sqlite3_close(db);
   return rows;
 }
+
+std::string Repo::headOf(const std::string& root) {
+  std::string id = runProgram("/usr/bin/git", {"-C", root, "rev-parse", "HEAD"},
+                              {"PATH=/usr/bin:/bin", "GIT_CONFIG_NOSYSTEM=1"})
+                       .out;
+  while (!id.empty() && id.back() == '\n') id.pop_back();
+  return id;
+}

@@ -66,6 +66,8 @@ class Repo {
   // Stages everything and commits it; returns the commit id.
   std::string commit(const std::string& message, const Signature& who = {}) const;
   std::string head() const;
+  // The commit at HEAD of any repository folder, such as the demo's.
+  static std::string headOf(const std::string& root);
 
  private:
   TempDir dir_;
