@@ -190,3 +190,11 @@ std::optional<std::vector<std::string>> resultTexts(const std::string& out, cons
     texts.emplace_back(std::string_view(item.get_string()));
   return texts;
 }
+
+std::string Repo::headOf(const std::string& root) {
+  std::string id = runProgram("/usr/bin/git", {"-C", root, "rev-parse", "HEAD"},
+                              {"PATH=/usr/bin:/bin", "GIT_CONFIG_NOSYSTEM=1"})
+                       .out;
+  while (!id.empty() && id.back() == '\n') id.pop_back();
+  return id;
+}

@@ -70,6 +70,8 @@ class Repo {
   std::string head() const;
   // Feeds a "git fast-import" stream; fails the test on error.
   void fastImport(const std::string& stream) const;
+  // The commit at HEAD of any repository folder, such as the demo's.
+  static std::string headOf(const std::string& root);
 
  private:
   TempDir dir_;

@@ -1,0 +1,186 @@
+// Strict decoding of engine answers, from hand-written lines and from the
+// real engine's answers over the demo repository.
+#include "core_app.h"
+
+#include "core/decode.h"
+#include "core/runner.h"
+
+namespace {
+
+const QByteArray kEmpty =
+    R"("Root":"/r","Branch":"main","Tip":"","Text":"","Branches":[],"Timeline":[],"Commits":[],"Files":[],"Shallow":false)";
+
+QByteArray answer(const QByteArray& extra = {}) { return "{" + kEmpty + extra + "}"; }
+
+QByteArray withCommit(const QByteArray& commit) {
+  QByteArray line = answer();
+  line.replace("\"Commits\":[]", "\"Commits\":[" + commit + "]");
+  return line;
+}
+
+const QByteArray kCommit =
+    R"({"Hash":"c1","Author":"A <a@x>","Message":"m","Parents":"","Date":5,"Changes":[{"Path":"a","Old":"","Add":3,"Del":1}]})";
+
+std::optional<Error> failureOf(const QByteArray& line) {
+  try {
+    decodeReport(line);
+  } catch (const Error& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+TEST(Decode, AcceptsCompleteAnswers) {
+  const QByteArray cases[] = {
+      answer(),
+      answer(R"(,"Graph":null,"Blame":null,"Revisions":null,"Working":null)"),
+      answer(R"(,"Extra":{"deep":[1,2,null]})"),
+      withCommit(R"({"Hash":"c1","Author":"A","Message":"m","Parents":"","Date":5,"Changes":[],"Unknown":1})"),
+      answer(R"(,"Graph":{"Nodes":{},"Skipped":0,"Unresolved":0,"Edges":0,"Components":0})"),
+      answer(R"(,"Blame":[],"Revisions":[],"Working":[])") + "\n",
+      // An escaped key names the same field.
+      QByteArray(answer()).replace("\"Tip\"", "\"\\u0054ip\""),
+  };
+  for (const QByteArray& line : cases) {
+    const auto error = failureOf(line);
+    EXPECT_FALSE(error) << line.constData() << "\n" << error->description.toStdString();
+  }
+  const Report plain = decodeReport(answer(R"(,"Graph":null)"));
+  EXPECT_FALSE(plain.Graph || plain.Blame || plain.Revisions || plain.Working);
+  EXPECT_TRUE(decodeReport(answer(R"(,"Working":[])")).Working.has_value());
+}
+
+TEST(Decode, RejectsAnythingIncomplete) {
+  struct Case {
+    QByteArray line;
+    const char* place;  // in the description
+  };
+  QByteArray noCommits = answer();
+  noCommits.replace(",\"Commits\":[]", "");
+  QByteArray nullCommits = answer();
+  nullCommits.replace("\"Commits\":[]", "\"Commits\":null");
+  const Case cases[] = {
+      {noCommits, "Commits: missing"},
+      {nullCommits, "Commits: expected an array"},
+      {withCommit(R"({"Hash":"c1","Author":"A","Message":"m","Parents":"","Date":5})"), "Commits[0].Changes: missing"},
+      {withCommit(QByteArray(kCommit).replace("\"Hash\"", "\"hash\"")), "Commits[0].Hash: missing"},
+      {withCommit(QByteArray(kCommit).replace("\"Date\":5", "\"Date\":\"5\"")), "Commits[0].Date: expected an integer"},
+      {withCommit(QByteArray(kCommit).replace("\"Date\":5", "\"Date\":5.5")), "Commits[0].Date"},
+      {withCommit(QByteArray(kCommit).replace("\"Hash\":\"c1\"", "\"Hash\":1")), "Commits[0].Hash: expected a text"},
+      {withCommit(QByteArray(kCommit).replace("\"Old\":\"\"", "\"Old\":null")), "Commits[0].Changes[0].Old"},
+      {answer(R"(,"Graph":{"Nodes":{"m":{"Files":[],"Imports":[],"Users":[]}},"Skipped":0,"Unresolved":0,"Edges":0,"Components":0})"),
+       "Graph.Nodes.m.Cycle: missing"},
+      {answer(R"(,"Blame":[null])"), "Blame[0]: expected an object"},
+      {answer(R"(,"Working":[1])"), "Working[0]: expected a text"},
+      {QByteArray(answer()).replace("\"Shallow\":false", "\"Shallow\":0"), "Shallow: expected a boolean"},
+      {"[]", "expected an object"},
+      {"", ""},
+      {"{\"Root\":", ""},
+      {answer() + "{}", ""},
+      {answer(R"(,"Extra":[1,)"), ""},
+  };
+  for (const Case& c : cases) {
+    const auto error = failureOf(c.line);
+    ASSERT_TRUE(error) << c.line.constData();
+    EXPECT_EQ(error->kind, Error::Kind::Decode);
+    EXPECT_TRUE(error->description.contains(QString::fromLatin1(c.place)))
+        << c.line.constData() << "\n" << error->description.toStdString();
+  }
+}
+
+TEST(Decode, KeepsTextsAndSharesRepeatedOnes) {
+  const Report report = decodeReport(withCommit(
+      R"({"Hash":"c1","Author":"Jose\u0301 <j@x>","Message":" two\tparts \u003c ","Parents":"c0","Date":-1,)"
+      R"("Changes":[{"Path":"Cafe\u0301.txt","Old":"","Add":0,"Del":7}]})"));
+  ASSERT_EQ(report.Commits.size(), 1);
+  const Commit& commit = report.Commits[0];
+  EXPECT_EQ(commit.Message, " two\tparts < ");
+  EXPECT_EQ(commit.Date, -1);
+  EXPECT_EQ(commit.delta(), -7);
+  // Authors are ranked by composed text; paths go back to git as sent.
+  EXPECT_EQ(commit.Author, QString::fromUtf8("Jos\xc3\xa9 <j@x>"));
+  EXPECT_EQ(commit.Changes[0].Path, QString::fromUtf8("Cafe\xcc\x81.txt"));
+}
+
+// The real engine over the demo repository.
+class DemoAnswers : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { root_ = QString::fromUtf8(run({"demo"})).trimmed(); }
+  // The decoded answer, or none when this engine does not know the command yet.
+  static std::optional<Report> ask(const QStringList& arguments) {
+    try {
+      return fetch(arguments);
+    } catch (const Error& error) {
+      if (error.description == "Unknown command\n") return std::nullopt;
+      ADD_FAILURE() << arguments.join(' ').toStdString() << ": " << error.description.toStdString();
+      return std::nullopt;
+    }
+  }
+  static inline QString root_;
+};
+
+TEST_F(DemoAnswers, TextAnswersDecode) {
+  const std::string tip = Repo::headOf(root_.toStdString());
+  const QString head = QString::fromStdString(tip);
+  const auto shown = ask({"show", root_, head});
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Root, root_);
+  EXPECT_TRUE(shown->Text.startsWith("commit " + head));
+  EXPECT_TRUE(shown->Commits.isEmpty() && shown->Files.isEmpty() && !shown->Graph);
+  const auto grep = ask({"grep", root_, head, "func"});
+  ASSERT_TRUE(grep);
+  EXPECT_TRUE(grep->Text.contains(QChar(0))) << "matches are separated by NUL";
+}
+
+TEST_F(DemoAnswers, OverviewAndItsDerivedValues) {
+  const auto report = ask({"overview", root_, ""});
+  if (!report) GTEST_SKIP() << "overview is not built yet";
+  ASSERT_FALSE(report->Commits.isEmpty());
+  EXPECT_EQ(report->Tip, report->Timeline.last());
+  EXPECT_EQ(report->Commits.first().Hash, report->Tip);
+  for (const Commit& commit : report->Commits) {
+    qint64 net = 0;
+    for (const Change& change : commit.Changes) net += change.Add - change.Del;
+    EXPECT_EQ(commit.delta(), net);
+    EXPECT_EQ(commit.day().toSecsSinceEpoch(), commit.Date);
+  }
+  QHash<QString, QString> languages;
+  for (const File& file : report->Files) languages.insert(file.Path, file.language());
+  EXPECT_EQ(languages.value("web/index.ts"), "TypeScript");
+  EXPECT_EQ(languages.value("README.md"), "Markdown");
+  EXPECT_EQ(languages.value("icon.bin"), "BIN");
+  EXPECT_EQ(languages.value("go.mod"), "MOD");
+}
+
+TEST_F(DemoAnswers, TreeBlameTimelineWatchAndDependenciesDecode) {
+  const QString head = QString::fromStdString(Repo::headOf(root_.toStdString()));
+  if (const auto tree = ask({"tree", root_, head})) {
+    EXPECT_FALSE(tree->Files.isEmpty());
+    EXPECT_TRUE(tree->Commits.isEmpty());
+  }
+  if (const auto blame = ask({"blame", root_, head, "README.md"})) {
+    ASSERT_TRUE(blame->Blame);
+    ASSERT_FALSE(blame->Blame->isEmpty());
+    EXPECT_EQ(blame->Blame->first().id(), 1);
+  }
+  if (const auto timeline = ask({"timeline", root_, head, "web/index.ts"})) {
+    ASSERT_TRUE(timeline->Revisions);
+    ASSERT_FALSE(timeline->Revisions->isEmpty());
+    EXPECT_EQ(timeline->Revisions->last().label(), "Added");
+    EXPECT_EQ(timeline->Revisions->first().label(), "Modified");
+  }
+  if (const auto watch = ask({"watch", root_, head})) {
+    EXPECT_EQ(watch->Tip, head);
+    EXPECT_FALSE(watch->Working);
+  }
+  if (const auto dependencies = ask({"dependencies", root_, head})) {
+    ASSERT_TRUE(dependencies->Graph);
+    const QHash<QString, QString> byPath = dependencies->Graph->byPath();
+    for (auto it = dependencies->Graph->Nodes.constBegin(); it != dependencies->Graph->Nodes.constEnd(); ++it) {
+      for (const QString& file : it->Files) EXPECT_EQ(byPath.value(file), it.key());
+      EXPECT_FALSE(dependencies->Graph->impacted(it.key()).contains(it.key()));
+    }
+  }
+}
+
+}  // namespace
