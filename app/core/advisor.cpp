@@ -29,7 +29,7 @@ QList<Suggestion> suggestions(const Report& report, const QSet<QString>& changed
   const CommitFilter qualifies(cutoff, maximum);
   QHash<QString, qint64> totals;
   QHash<QString, QHash<QString, qint64>> pairs;
-  std::vector<const QString*> heads;  // changed paths of one commit
+  std::vector<const QString*> heads;   // changed paths of one commit
   std::vector<const QString*> others;  // candidate paths of one commit
   const auto addOnce = [](std::vector<const QString*>& list, const QString& path) {
     for (const QString* seen : list)

@@ -12,8 +12,8 @@
 #include <QString>
 
 struct Suggestion {
-  QString id;      // the suggested path
-  QString source;  // the changed path it comes from
+  QString id;         // the suggested path
+  QString source;     // the changed path it comes from
   qint64 shared = 0;  // qualifying commits that changed both
   qint64 total = 0;   // qualifying commits that changed source
 

@@ -110,7 +110,15 @@ TEST(Advisor, BestSourcePerSuggestion) {
   };
   const QList<Case> cases = {
       {"equal confidence, more shared wins",
-       {{"a", "b"}, {"a", "b"}, {"a", "b"}, {"a"}, {"a"}, {"a"}, {"c", "b"}, {"c", "b"}, {"c"},
+       {{"a", "b"},
+        {"a", "b"},
+        {"a", "b"},
+        {"a"},
+        {"a"},
+        {"a"},
+        {"c", "b"},
+        {"c", "b"},
+        {"c"},
         {"c"}},
        2,
        "",

@@ -36,8 +36,7 @@ QList<Coupled> rows(const QString& path, const Index& index, qint64 minimum = 3,
 }
 
 // a: 4 commits, b in 3 of them, b: 6 commits in all.
-const QList<QStringList> kBase = {{"a", "b"}, {"a", "b"}, {"a", "b"}, {"a"},
-                                  {"b"},      {"b"},      {"b"}};
+const QList<QStringList> kBase = {{"a", "b"}, {"a", "b"}, {"a", "b"}, {"a"}, {"b"}, {"b"}, {"b"}};
 
 TEST(Coupling, SharedConfidenceAndJaccard) {
   const Index index = indexOf(kBase);
