@@ -81,9 +81,8 @@ Index::Index(const Report& report) {
   ownership.reserve(report.Files.size());
   for (const File& file : report.Files) {
     const auto entry = stats.constFind(file.Path);
-    ownership.insert(file.Path, entry == stats.constEnd()
-                                    ? Ownership(file.Path, QList<CommitRef>{})
-                                    : Ownership(file.Path, entry->commits));
+    ownership.insert(file.Path, entry == stats.constEnd() ? Ownership(file.Path, QList<CommitRef>{})
+                                                          : Ownership(file.Path, entry->commits));
     if (file.Lines > 0) physicalLines += file.Lines;
     languageCounts[file.language()] += 1;
   }

@@ -22,21 +22,21 @@ struct LanguageCount {
 };
 
 struct Index {
-  QHash<QString, Stats> stats;  // per changed path
+  QHash<QString, Stats> stats;   // per changed path
   QMap<QDateTime, qint64> days;  // commits per local day
   QHash<QString, Stats> authors;
   QHash<QString, CommitRef> lookup;
-  QMap<QDateTime, qint64> growth;  // running net lines per day along the timeline
+  QMap<QDateTime, qint64> growth;       // running net lines per day along the timeline
   QHash<QString, Ownership> ownership;  // per file of the tip
-  QList<qint64> activity;  // files changed per timeline commit, oldest first
-  QHash<QString, qint64> position;  // timeline index per commit id
-  CommitRef earliest;  // null for an empty history
+  QList<qint64> activity;               // files changed per timeline commit, oldest first
+  QHash<QString, qint64> position;      // timeline index per commit id
+  CommitRef earliest;                   // null for an empty history
   qint64 physicalLines = 0;
   QList<LanguageCount> languages;  // most files first
-  QStringList rankedPaths;  // most commits first
+  QStringList rankedPaths;         // most commits first
   QSet<QString> renamedFrom;
   QList<QDateTime> activityDates;  // keys of days, ascending
-  QList<QDateTime> growthDates;  // keys of growth, ascending
+  QList<QDateTime> growthDates;    // keys of growth, ascending
 
   Index() = default;
   // Runs to completion; no cancellation checks.

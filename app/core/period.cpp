@@ -4,9 +4,7 @@
 
 QDateTime distantPast() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); }
 
-bool isDistantPast(const QDateTime& cutoff) {
-  return !cutoff.isValid() || cutoff <= distantPast();
-}
+bool isDistantPast(const QDateTime& cutoff) { return !cutoff.isValid() || cutoff <= distantPast(); }
 
 qint64 cutoffSeconds(const QDateTime& cutoff) {
   if (isDistantPast(cutoff)) return std::numeric_limits<qint64>::min();

@@ -53,11 +53,14 @@ TEST(Index, DaysFollowLocalMidnight) {
       {"exactly midnight and a second before",
        {local(2024, 5, 3, 0, 0, 0), local(2024, 5, 2, 23, 59, 59)},
        {{dayOf(2024, 5, 2), 1}, {dayOf(2024, 5, 3), 1}}},
-      {"short day", {local(2024, 3, 31, 23, 59), local(2024, 3, 31, 0, 1)},
+      {"short day",
+       {local(2024, 3, 31, 23, 59), local(2024, 3, 31, 0, 1)},
        {{dayOf(2024, 3, 31), 2}}},
-      {"long day", {local(2024, 10, 27, 23, 59), local(2024, 10, 27, 0, 1)},
+      {"long day",
+       {local(2024, 10, 27, 23, 59), local(2024, 10, 27, 0, 1)},
        {{dayOf(2024, 10, 27), 2}}},
-      {"after the long day", {local(2024, 10, 28, 0, 0), local(2024, 10, 27, 23, 59, 59)},
+      {"after the long day",
+       {local(2024, 10, 28, 0, 0), local(2024, 10, 27, 23, 59, 59)},
        {{dayOf(2024, 10, 27), 1}, {dayOf(2024, 10, 28), 1}}},
   };
   for (const Case& c : cases) {
@@ -227,8 +230,8 @@ TEST(Ownership, RankingLeadAndShare) {
 }
 
 TEST(Ownership, LatestIsTheNewestDate) {
-  const Ownership owner("f", QList<Commit>{commit("a", 50, {}), commit("b", 90, {}),
-                                           commit("c", 70, {})});
+  const Ownership owner(
+      "f", QList<Commit>{commit("a", 50, {}), commit("b", 90, {}), commit("c", 70, {})});
   EXPECT_EQ(owner.latest, QDateTime::fromSecsSinceEpoch(90, Qt::UTC));
 }
 

@@ -3,8 +3,7 @@
 
 #include "core/records.h"
 
-inline Change change(const QString& path, qint64 add = 1, qint64 del = 0,
-                     const QString& old = {}) {
+inline Change change(const QString& path, qint64 add = 1, qint64 del = 0, const QString& old = {}) {
   return Change{path, old, add, del};
 }
 

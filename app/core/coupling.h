@@ -1,0 +1,24 @@
+#pragma once
+// Change coupling: the paths changed in the same commits as one path, with
+// how often (shared), how much of the path's history that is (confidence)
+// and how strongly the two histories overlap (Jaccard similarity). Rows are
+// sorted by shared commits, ties in text order. Cancellation gives an empty
+// list, never a partial one.
+
+#include "index.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <stop_token>
+
+struct Coupled {
+  QString path;
+  qint64 shared = 0;
+  double confidence = 0;  // shared / qualifying commits of the given path
+  double jaccard = 0;     // shared / (own + other's qualifying commits - shared)
+};
+
+QList<Coupled> related(const QString& path, const Index& index, qint64 minimum, qint64 maximum,
+                       bool skipRoot, const QDateTime& cutoff, std::stop_token stop = {});

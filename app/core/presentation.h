@@ -1,0 +1,57 @@
+#pragma once
+// Values every page shares: the page table, the chart colours, an author's
+// colour, a commit's date text, the growth chart's range and the activity
+// strip's buckets. All pure; the constant tables are built once, thread-safely.
+
+#include "records.h"
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+// The fifteen page titles and their symbol names, in page order.
+const QStringList& pages();
+const QStringList& icons();
+
+// The named system colours (light and dark values).
+enum class SystemColor {
+  Red,
+  Orange,
+  Yellow,
+  Green,
+  Mint,
+  Teal,
+  Cyan,
+  Blue,
+  Indigo,
+  Purple,
+  Pink,
+  Brown,
+  Gray
+};
+QColor systemColor(SystemColor name, bool dark = false);
+
+// The eight chart colours: indigo, teal, orange, blue, pink, purple, mint, yellow.
+const QList<QColor>& palette();
+
+// The stable colour of an author (djb2 hash of the UTF-8 text picks the hue);
+// system gray for none.
+QColor ownerColor(const std::optional<QString>& author);
+
+// A commit's instant as an abbreviated date; "—" for none.
+QString date(const Commit* commit);
+QString date(const std::optional<Commit>& commit);
+
+struct Domain {
+  double lower = 0;
+  double upper = 1;
+};
+
+// The vertical range of the growth chart, padded and rounded to a power of
+// ten; never below 0 for data without negative values.
+Domain growthDomain(const QList<qint64>& values);
+
+// Max-pooling of a series into at most `width` buckets (never below 0).
+QList<qint64> activityBuckets(const QList<qint64>& series, qint64 width);
