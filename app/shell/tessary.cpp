@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "advisor_tray.h"
 #include "alerts_authorization.h"
 #include "appearance.h"
 #include "colors.h"
+#include "core/runner.h"
 #include "core/settings.h"
 #include "entrance.h"
 #include "main_window.h"
@@ -62,7 +64,15 @@ void Tessary::openAdvisor() {
   }
 }
 
-void Tessary::clearCache() {}
+void Tessary::clearCache() {
+  // The engine run blocks, so it runs on a worker; its output and any failure are dropped.
+  QThreadPool::globalInstance()->start([] {
+    try {
+      run({QStringLiteral("clear")});
+    } catch (const Error&) {
+    }
+  });
+}
 
 void Tessary::openAtLaunch(const QString& argument) {
   const QUrl url = QUrl::fromUserInput(argument, QFileInfo(argument).absolutePath(), QUrl::AssumeLocalFile);

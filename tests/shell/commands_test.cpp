@@ -10,12 +10,14 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "advisor_tray.h"
 #include "alerts_authorization.h"
 #include "appearance.h"
 #include "colors.h"
+#include "core/runner.h"
 #include "core/settings.h"
 #include "main_window.h"
 #include "menu_commands.h"
@@ -172,6 +174,26 @@ class CommandsTest : public QObject {
     AlertsAuthorization authorization([](const AlertsAuthorization::Answer& answer) { answer(true, true); });
     Settings::shared().set(QStringLiteral("advisorAlerts"), true);
     QCOMPARE(Settings::shared().flag(QStringLiteral("advisorAlerts")), false);
+  }
+
+  void clearingTheCacheRunsTheEngineWithoutARepository() {
+    // A stand-in engine that notes its arguments.
+    QTemporaryDir folder;
+    const QString engine = folder.filePath(QStringLiteral("engine"));
+    const QString note = folder.filePath(QStringLiteral("arguments"));
+    QFile script(engine);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(note).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setEnginePath(engine);
+    Tessary root;
+    root.showSettings().clear()->click();
+    QTRY_VERIFY(QFile::exists(note));
+    QFile written(note);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("clear\n"));
+    setEnginePath(QString());
   }
 
   void mainWindowFollowsAppearance_data() {
