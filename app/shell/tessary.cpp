@@ -1,9 +1,8 @@
 #include "tessary.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QThreadPool>
-#include <QUrl>
 
 #include "advisor_tray.h"
 #include "alerts_authorization.h"
@@ -12,6 +11,7 @@
 #include "core/runner.h"
 #include "core/settings.h"
 #include "entrance.h"
+#include "launch_path.h"
 #include "main_window.h"
 #include "menu_commands.h"
 #include "settings_window.h"
@@ -75,7 +75,6 @@ void Tessary::clearCache() {
 }
 
 void Tessary::openAtLaunch(const QString& argument) {
-  const QUrl url = QUrl::fromUserInput(argument, QFileInfo(argument).absolutePath(), QUrl::AssumeLocalFile);
-  if (!url.isLocalFile()) return;
-  (void)url.toLocalFile();
+  const std::optional<QString> path = launchPath(argument, QDir::currentPath());
+  if (!path) return;
 }

@@ -12,6 +12,7 @@
 #include "activity_strip.h"
 #include "appearance.h"
 #include "colors.h"
+#include "launch_path.h"
 #include "paths.h"
 #include "symbols.h"
 
@@ -180,6 +181,24 @@ class StyleTest : public QObject {
     QCOMPARE(tint(dark), Color::iris());
     QVERIFY(secondary(dark) != secondary(light));
     QCOMPARE(Color::iris(), QColor::fromRgbF(0.51f, 0.55f, 0.98f));
+  }
+
+  void launchArgument_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("path");  // "" for refused
+    QTest::newRow("absolute") << "/srv/repo" << "/srv/repo";
+    QTest::newRow("relative") << "repo/../other" << "/home/ada/other";
+    QTest::newRow("dot") << "." << "/home/ada";
+    QTest::newRow("file URL") << "file:///srv/my%20repo" << "/srv/my repo";
+    QTest::newRow("web link") << "https://example.com/repo.git" << "";
+    QTest::newRow("nothing") << "" << "";
+  }
+
+  void launchArgument() {
+    QFETCH(QString, argument);
+    QFETCH(QString, path);
+    const std::optional<QString> folder = launchPath(argument, QStringLiteral("/home/ada"));
+    QCOMPARE(folder.value_or(QString()), path);
   }
 
   void displayPaths_data() {
