@@ -16,7 +16,7 @@ AdvisorTray::AdvisorTray(QObject* parent) : QObject(parent) {
   auto_ = menu_.addAction(QStringLiteral("Auto scan"));
   auto_->setCheckable(true);
 
-  icon_.setIcon(symbol(QStringLiteral("checklist"), QColor(Qt::white)));
+  icon_.setIcon(symbol(QStringLiteral("checklist")));
   icon_.setToolTip(QStringLiteral("Change Advisor"));
   icon_.setContextMenu(&menu_);
 

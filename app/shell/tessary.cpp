@@ -1,15 +1,17 @@
 #include "tessary.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QUrl>
+#include <QDir>
+#include <QThreadPool>
 
 #include "advisor_tray.h"
 #include "alerts_authorization.h"
 #include "appearance.h"
 #include "colors.h"
+#include "core/runner.h"
 #include "core/settings.h"
 #include "entrance.h"
+#include "launch_path.h"
 #include "main_window.h"
 #include "menu_commands.h"
 #include "settings_window.h"
@@ -62,10 +64,17 @@ void Tessary::openAdvisor() {
   }
 }
 
-void Tessary::clearCache() {}
+void Tessary::clearCache() {
+  // The engine run blocks, so it runs on a worker; its output and any failure are dropped.
+  QThreadPool::globalInstance()->start([] {
+    try {
+      run({QStringLiteral("clear")});
+    } catch (const Error&) {
+    }
+  });
+}
 
 void Tessary::openAtLaunch(const QString& argument) {
-  const QUrl url = QUrl::fromUserInput(argument, QFileInfo(argument).absolutePath(), QUrl::AssumeLocalFile);
-  if (!url.isLocalFile()) return;
-  (void)url.toLocalFile();
+  const std::optional<QString> path = launchPath(argument, QDir::currentPath());
+  if (!path) return;
 }

@@ -6,14 +6,16 @@
 #include <QTest>
 
 #include "appearance.h"
+#include "colors.h"
 #include "entrance.h"
 #include "loading_report.h"
+#include "settings_window.h"
 #include "welcome.h"
 
 namespace {
 
-void shoot(QWidget& view, const QString& name) {
-  view.resize(1200, 780);
+void shoot(QWidget& view, const QString& name, QSize size = {1200, 780}) {
+  view.resize(size);
   view.show();
   QApplication::processEvents();
   QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
@@ -46,6 +48,9 @@ class ScreenshotTest : public QObject {
     shoot(entrance, QStringLiteral("welcome-") + suffix);
     entrance.setStatus(QStringLiteral("Reading commit history…"));
     shoot(entrance, QStringLiteral("loading-") + suffix);
+    SettingsWindow settings;
+    settings.setPalette(paletteFor(drawsDark(look.scheme), Color::system(Color::System::blue, false)));
+    shoot(settings, QStringLiteral("settings-") + suffix, settings.sizeHint());
   }
 };
 
