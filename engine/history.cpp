@@ -84,10 +84,10 @@ size_t historyWorkers(size_t batches, size_t processors) {
   return std::max<size_t>(1, std::min({batches, kHistoryWorkers, spare}));
 }
 
-std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::string>& ids) {
-  std::vector<Commit> commits(ids.size());
+size_t readBatches(const Git& git, const std::vector<std::string>& ids,
+                   const std::function<void(size_t, std::vector<Commit>&&)>& take) {
   const size_t batches = (ids.size() + kHistoryBatch - 1) / kHistoryBatch;
-  if (batches == 0) return commits;
+  if (batches == 0) return 0;
   std::atomic<size_t> next{0};
   std::mutex failuresLock;
   std::vector<std::string> failures;
@@ -107,7 +107,7 @@ std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::strin
         if (read.size() != count) throw Failure("Incomplete Git history batch");
         for (size_t i = 0; i < count; ++i)
           if (read[i].Hash != ids[offset + i]) throw Failure("Unexpected Git history order");
-        std::move(read.begin(), read.end(), commits.begin() + static_cast<ptrdiff_t>(offset));
+        take(batch, std::move(read));
       }
     } catch (const std::exception& error) {
       const std::lock_guard lock(failuresLock);
@@ -120,5 +120,15 @@ std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::strin
     for (size_t i = 0; i < count; ++i) workers.emplace_back(work);
   }  // every worker has joined here
   if (!failures.empty()) throw Failure(failures.front());
+  return batches;
+}
+
+std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::string>& ids) {
+  // Allocated once at its final size; each batch fills its own range.
+  std::vector<Commit> commits(ids.size());
+  readBatches(git, ids, [&](size_t batch, std::vector<Commit>&& read) {
+    std::move(read.begin(), read.end(),
+              commits.begin() + static_cast<ptrdiff_t>(batch * kHistoryBatch));
+  });
   return commits;
 }

@@ -7,6 +7,7 @@
 #include "process.h"
 #include "result.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ std::vector<Commit> readHistory(Reader& reader);
 // Exactly one commit per id, in the order of `ids`, read in batches by up to
 // kHistoryWorkers threads. Raises the first worker failure after all have ended.
 std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::string>& ids);
+
+// The reading under parallelHistory: batch number b holds the ids from
+// b * kHistoryBatch on; each batch read and checked against its ids is handed
+// to `take` on the worker that read it (batches never share data, so `take`
+// needs no lock for per-batch slots). Returns the number of batches.
+size_t readBatches(const Git& git, const std::vector<std::string>& ids,
+                   const std::function<void(size_t batch, std::vector<Commit>&& commits)>& take);
 
 // Workers for `batches` batches: at most one fewer than the processors this
 // process may run on, at least one, at most kHistoryWorkers.

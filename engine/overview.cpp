@@ -4,8 +4,10 @@
 #include "digest.h"
 #include "failure.h"
 #include "history.h"
-#include "result_decoder.h"
 #include "snapshot.h"
+#include "stored_overview.h"
+
+#include <malloc.h>
 
 #include <cctype>
 #include <string_view>
@@ -35,6 +37,9 @@ std::string tipOf(const Git& git, const std::string& branch) {
 }
 
 void branchOverview(Request& request, bool reuse) {
+  // Buffers of a long history are large: mapped one by one, each goes back
+  // to the system when freed instead of keeping the heap at its peak.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   const Git& git = request.git;
   Result& result = request.result;
   const std::string branch = request.arg(2);
@@ -57,53 +62,64 @@ void branchOverview(Request& request, bool reuse) {
   const std::string header = encode(result);
 
   std::string revision = tip;
-  std::vector<Commit> saved;
-  if (reuse && !result.Shallow) {
-    if (std::optional<std::string> entry = cache(key)) {
-      const size_t newline = entry->find('\n');
-      if (newline != std::string::npos && std::string_view(*entry).substr(0, newline) == header &&
-          newline + 1 < entry->size()) {
-        entry->erase(0, newline + 1);
-        request.encoded = std::move(*entry);
-        return;
-      }
-      const std::string_view body =
-          newline == std::string::npos ? std::string_view(*entry)
-                                       : std::string_view(*entry).substr(newline + 1);
-      if (std::optional<Result> old = decodeResult(body)) {
-        if (old->Tip == tip) {
-          result.Timeline = std::move(old->Timeline);
-          result.Commits = std::move(old->Commits);
-          result.Files = std::move(old->Files);
-          return;
-        }
-        // Saved author texts stay right only while the mailmap is unchanged.
-        if (!old->Commits.empty() && isObjectId(old->Tip) &&
-            git.succeeds({"merge-base", "--is-ancestor", old->Tip, tip}) &&
-            git.succeeds({"diff", "--quiet", "--no-ext-diff", "--no-textconv", old->Tip, tip,
-                          "--", ".mailmap"})) {
-          revision = old->Tip + ".." + tip;
-          saved = std::move(old->Commits);
-        }
-      }
+  std::optional<std::string> entry;
+  std::optional<StoredOverview> saved;  // views into `entry`
+  if (reuse && !result.Shallow && (entry = cache(key))) {
+    const size_t newline = entry->find('\n');
+    if (newline != std::string::npos && std::string_view(*entry).substr(0, newline) == header &&
+        newline + 1 < entry->size()) {
+      entry->erase(0, newline + 1);
+      request.encoded = std::move(*entry);
+      return;
+    }
+    const std::string_view body = newline == std::string::npos
+                                      ? std::string_view(*entry)
+                                      : std::string_view(*entry).substr(newline + 1);
+    saved = readStoredOverview(body);
+    if (saved && saved->Tip == tip) {
+      // Same commits, files and timeline; only the header fields may differ.
+      const auto borrowed = [](std::string_view elements) {
+        return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, elements)};
+      };
+      request.encoded = encode(result, {borrowed(saved->Timeline), borrowed(saved->Commits),
+                                        borrowed(saved->Files)});
+      return;
+    }
+    // Saved author texts stay right only while the mailmap is unchanged.
+    if (saved && saved->commits > 0 && isObjectId(saved->Tip) &&
+        git.succeeds({"merge-base", "--is-ancestor", saved->Tip, tip}) &&
+        git.succeeds({"diff", "--quiet", "--no-ext-diff", "--no-textconv", saved->Tip, tip, "--",
+                      ".mailmap"})) {
+      revision = saved->Tip + ".." + tip;
+    } else {
+      saved.reset();
+      entry.reset();
     }
   }
 
   progress("Reading commit history\u2026");
   result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
+  // Commits are kept encoded as they are read: the records of a long
+  // history would take several times the memory of their text.
+  EncodedPieces commits;
   if (revision == tip && result.Timeline.size() >= kParallelTimeline && !result.Shallow) {
-    result.Commits = parallelHistory(git, words(git.run({"rev-list", tip, "--"})));
+    const std::vector<std::string> ids = words(git.run({"rev-list", tip, "--"}));
+    commits.resize((ids.size() + kHistoryBatch - 1) / kHistoryBatch);
+    readBatches(git, ids, [&](size_t batch, std::vector<Commit>&& read) {
+      commits[batch] = encodeElements(read);
+    });
   } else {
-    result.Commits = history(git, "", {revision});
+    commits.emplace_back(encodeElements(history(git, "", {revision})));
   }
-  result.Commits.insert(result.Commits.end(), std::make_move_iterator(saved.begin()),
-                        std::make_move_iterator(saved.end()));
-  saved = {};
+  if (saved)  // the older commits follow the new ones
+    commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
 
   progress("Measuring tracked files\u2026");
   result.Files = snapshot(git, tip);
 
-  std::string encoded = encode(result);
+  std::string encoded = encode(result, {std::nullopt, std::move(commits), std::nullopt});
+  saved.reset();
+  entry.reset();
   writeCache(key, header, encoded);
   request.encoded = std::move(encoded);
 }

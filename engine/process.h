@@ -58,6 +58,7 @@ class Child {
   int wait();
 
   std::string errorText() const { return errors_.text(); }
+  int pid() const { return pid_; }
 
  private:
   // Serves input and standard error until output is readable or everything is closed.

@@ -2,6 +2,8 @@
 
 #include "json_writer.h"
 
+#include <algorithm>
+
 namespace {
 
 void texts(JsonWriter& w, const std::vector<std::string>& list) {
@@ -100,11 +102,59 @@ void graph(JsonWriter& w, const Graph& g) {
   w.close();
 }
 
+std::string_view bytes(const EncodedPiece& piece) {
+  return std::visit([](const auto& b) { return std::string_view(b); }, piece);
+}
+
+size_t pieceBytes(const std::optional<EncodedPieces>& pieces) {
+  size_t total = 0;
+  if (pieces)
+    for (const EncodedPiece& piece : *pieces) total += bytes(piece).size() + 1;
+  return total;
+}
+
+// Room for the whole answer, so the buffer is not copied while it grows: the
+// texts with room for the few escapes they usually need, plus each record's
+// keys and numbers. Room never touched costs no memory.
+size_t estimatedSize(const Result& r, const EncodedLists& lists) {
+  size_t total = 4096 + r.Root.size() + r.Branch.size() + r.Tip.size() + r.Text.size() * 9 / 8;
+  total += pieceBytes(lists.Timeline) + pieceBytes(lists.Commits) + pieceBytes(lists.Files);
+  for (const auto& b : r.Branches) total += b.size() + 3;
+  if (!lists.Timeline)
+    for (const auto& t : r.Timeline) total += t.size() + 3;
+  if (!lists.Commits)
+    for (const Commit& c : r.Commits) {
+      total += 120 + c.Hash.size() + c.Author.size() + c.Message.size() + c.Parents.size();
+      total += (c.Author.size() + c.Message.size()) / 4;
+      for (const Change& x : c.Changes) total += 64 + x.Path.size() + x.Old.size();
+    }
+  if (!lists.Files)
+    for (const File& f : r.Files) total += 64 + f.ID.size() + f.Path.size() * 9 / 8;
+  return total + total / 16;
+}
+
+void pieces(std::string& out, JsonWriter& w, EncodedPieces& list) {
+  w.openArray();
+  bool first = true;
+  for (EncodedPiece& piece : list) {
+    const std::string_view elements = bytes(piece);
+    if (!elements.empty()) {
+      if (!first) out += ',';
+      out += elements;
+      first = false;
+    }
+    piece = std::string();  // frees an owned piece now
+  }
+  w.closeArray();
+}
+
 }  // namespace
 
-std::string encode(const Result& r) {
+std::string encode(const Result& r) { return encode(r, EncodedLists{}); }
+
+std::string encode(const Result& r, EncodedLists lists) {
   std::string out;
-  out.reserve(4096 + r.Text.size() + r.Commits.size() * 256 + r.Files.size() * 128);
+  out.reserve(estimatedSize(r, lists));
   JsonWriter w(out);
   w.open();
   w.key("Graph");
@@ -120,11 +170,36 @@ std::string encode(const Result& r) {
   w.key("Tip"); w.text(r.Tip);
   w.key("Text"); w.text(r.Text);
   w.key("Branches"); texts(w, r.Branches);
-  w.key("Timeline"); texts(w, r.Timeline);
-  w.key("Commits"); array(w, r.Commits, commit);
-  w.key("Files"); array(w, r.Files, file);
+  w.key("Timeline");
+  if (lists.Timeline) pieces(out, w, *lists.Timeline); else texts(w, r.Timeline);
+  w.key("Commits");
+  if (lists.Commits) pieces(out, w, *lists.Commits); else array(w, r.Commits, commit);
+  w.key("Files");
+  if (lists.Files) pieces(out, w, *lists.Files); else array(w, r.Files, file);
   w.key("Shallow"); w.boolean(r.Shallow);
   w.close();
+  return out;
+}
+
+std::string encodeElements(const std::vector<Commit>& commits) {
+  size_t room = 0;
+  for (const Commit& c : commits) {
+    room += 120 + c.Hash.size() + c.Author.size() * 5 / 4 + c.Message.size() * 5 / 4 +
+            c.Parents.size();
+    for (const Change& x : c.Changes) room += 64 + x.Path.size() + x.Old.size();
+  }
+  std::string out;
+  out.reserve(room);
+  JsonWriter w(out);
+  w.openArray();
+  for (const Commit& c : commits) {
+    w.element();
+    commit(w, c);
+  }
+  w.closeArray();
+  // Without the brackets.
+  out.pop_back();
+  out.erase(0, 1);
   return out;
 }
 

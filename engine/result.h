@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 struct Change {
@@ -87,6 +89,25 @@ struct Result {
 
 // Compact JSON of the whole result, without the final line feed.
 std::string encode(const Result& result);
+
+// Array elements encoded ahead: each piece is elements joined by commas,
+// without brackets; the pieces of one list are written in order as one array.
+// A piece owns its bytes or views bytes that outlive the encoding.
+using EncodedPiece = std::variant<std::string, std::string_view>;
+using EncodedPieces = std::vector<EncodedPiece>;
+struct EncodedLists {
+  std::optional<EncodedPieces> Timeline;
+  std::optional<EncodedPieces> Commits;
+  std::optional<EncodedPieces> Files;
+};
+
+// The same, with the lists given in `lists` written in place of the result's
+// own. Each owned piece is released as soon as it is copied, so a long list
+// never exists twice.
+std::string encode(const Result& result, EncodedLists lists);
+
+// Commits as array elements joined by commas, without brackets.
+std::string encodeElements(const std::vector<Commit>& commits);
 
 // One progress line, with its line feed.
 std::string progressLine(const std::string& text);

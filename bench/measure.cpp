@@ -1,0 +1,67 @@
+#include "measure.h"
+
+#include "process.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+long highWaterMark(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+std::vector<std::string> scratch;
+
+void removeScratch() {
+  for (const auto& folder : scratch) std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+Measured measure(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const std::string& input) {
+  Measured m;
+  const auto start = std::chrono::steady_clock::now();
+  Child child(Spawn{program, arguments, "", environment}, input, OutputMode::Pipe,
+              ErrorMode::Discard);
+  std::atomic<bool> done{false};
+  std::atomic<long> peak{0};
+  // VmHWM only grows; the last sample taken before exit is the peak.
+  std::jthread sampler([&, pid = child.pid()] {
+    while (!done) {
+      const long now = highWaterMark(pid);
+      if (now > peak) peak = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  m.out = child.readAll();
+  done = true;
+  sampler.join();
+  m.status = child.wait();
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.peakKilobytes = peak;
+  return m;
+}
+
+std::string programFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+std::string scratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-bench-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) std::abort();
+  if (scratch.empty()) std::atexit(removeScratch);
+  scratch.push_back(pattern);
+  return pattern;
+}

@@ -1,0 +1,136 @@
+// overview_bench [repository]: the branch overview's costs on a long history,
+// as ratios against what git alone needs. Without an argument it first
+// writes a synthetic repository of 80000 commits (20000 first-parent) and
+// 20000 files. The repository gains commits while it runs.
+//
+//   cold index        against the same git log batches at the same parallelism
+//   exact reuse       against the cold index
+//   incremental       (one new commit) against the cold index
+//   peak memory       of the cold index against the size of its answer
+
+#include "history.h"
+#include "measure.h"
+#include "synthetic.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// The raw limit: the batches the engine would read, output thrown away.
+double rawLimit(const std::string& root, const std::vector<std::string>& ids) {
+  const Git git(root);
+  const size_t batches = (ids.size() + kHistoryBatch - 1) / kHistoryBatch;
+  const auto start = std::chrono::steady_clock::now();
+  std::atomic<size_t> next{0};
+  {
+    std::vector<std::jthread> workers;
+    for (size_t w = 0; w < historyWorkers(batches, usableProcessors()); ++w)
+      workers.emplace_back([&] {
+        for (size_t b; (b = next.fetch_add(1)) < batches;) {
+          std::string input;
+          for (size_t i = b * kHistoryBatch; i < std::min(ids.size(), (b + 1) * kHistoryBatch); ++i)
+            input += ids[i] + "\n";
+          Git::Stream stream(git,
+                             {"log", "--no-ext-diff", "--no-textconv", "--use-mailmap",
+                              "--format=@%x00%H%x00%aN <%aE>%x00%s%x00%P%x00%ct", "--numstat",
+                              "-z", "-M", "--no-walk=unsorted", "--stdin", "--"},
+                             std::move(input));
+          char buffer[65536];
+          while (stream.child().read(buffer, sizeof buffer) > 0) {
+          }
+          stream.finish();
+        }
+      });
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void row(const char* name, const std::string& measured, const std::string& reference,
+         double ratio, const char* unit, const char* target) {
+  std::printf("%-34s %14s %14s %9.3f%s  target %s\n", name, measured.c_str(), reference.c_str(),
+              ratio, unit, target);
+}
+
+std::string seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", s);
+  return text;
+}
+
+std::string megabytes(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root;
+  if (argc > 1) {
+    root = argv[1];
+  } else {
+    root = scratchFolder() + "/repo";
+    std::fprintf(stderr, "writing a synthetic repository at %s\n", root.c_str());
+    makeRepository(root, Shape{20000, 20000, 150, 2000, 30, 200, 1});
+  }
+  const std::string tessary = programFolder() + "/tessary";
+  const std::vector<std::string> environment = {
+      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(),
+      "XDG_DATA_HOME=" + scratchFolder() + "/data"};
+  const auto engine = [&](const std::vector<std::string>& arguments) {
+    Measured m = measure(tessary, arguments, environment);
+    if (m.status != 0) {
+      std::fprintf(stderr, "tessary %s failed\n", arguments[0].c_str());
+      std::exit(1);
+    }
+    return m;
+  };
+
+  const std::vector<std::string> ids = words(gitIn(root, "", {"rev-list", "main", "--"}));
+  const size_t firstParent = words(gitIn(root, "", {"rev-list", "--first-parent", "main"})).size();
+  std::printf("repository: %zu commits, %zu first-parent, %u processors usable\n", ids.size(),
+              firstParent, unsigned(usableProcessors()));
+
+  const int runs = 3;
+  const double raw = median(runs, [&] { return rawLimit(root, ids); });
+  Measured cold;
+  const double coldTime = median(runs, [&] {
+    engine({"clear"});
+    cold = engine({"index", root, ""});
+    return cold.seconds;
+  });
+  const std::string answer = cold.out.substr(cold.out.rfind('\n', cold.out.size() - 2) + 1);
+  const double exact = median(5, [&] { return engine({"overview", root, ""}).seconds; });
+  int added = 0;
+  const double incremental = median(runs, [&] {
+    addCommit(root, ++added);
+    return engine({"overview", root, ""}).seconds;
+  });
+
+  std::printf("%-34s %14s %14s %10s\n", "", "measured", "reference", "ratio");
+  row("cold index / raw git log batches", seconds(coldTime), seconds(raw), coldTime / raw, "",
+      "<= 1.15");
+  row("exact reuse / cold index", seconds(exact), seconds(coldTime), 100 * exact / coldTime, "%",
+      "<= 3%");
+  row("incremental / cold index", seconds(incremental), seconds(coldTime),
+      100 * incremental / coldTime, "%", "<= 10%");
+  row("peak memory / answer size", megabytes(cold.peakKilobytes * 1024.0),
+      megabytes(double(answer.size())), cold.peakKilobytes * 1024.0 / double(answer.size()), "",
+      "<= 3");
+  return 0;
+}

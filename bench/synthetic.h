@@ -1,0 +1,29 @@
+#pragma once
+// Synthetic repositories for benchmarks, written with "git fast-import":
+// a first-parent line on main with side branches merged into it, files
+// edited a line at a time, renames and a pool of authors. The same shape and
+// seed give the same repository.
+
+#include <cstdint>
+#include <string>
+
+struct Shape {
+  int commits = 1000;   // first-parent commits on main, merges included
+  int files = 1000;     // files created by the first commit
+  int authors = 20;
+  int merges = 10;      // merge commits on main, each bringing in one side branch
+  int side = 3;         // commits on each side branch
+  int renames = 10;     // commits on main that rename a file
+  uint64_t seed = 1;
+};
+
+// Creates a repository at `folder` (which must not exist) holding `shape` on
+// branch main; throws std::runtime_error when git fails.
+void makeRepository(const std::string& folder, const Shape& shape);
+
+// Adds one commit on main that edits one file; returns nothing, throws on failure.
+void addCommit(const std::string& folder, int number);
+
+// Runs git in `folder` and returns its output; throws on failure.
+std::string gitIn(const std::string& folder, const std::string& input,
+                  const std::initializer_list<std::string>& arguments);

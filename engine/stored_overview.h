@@ -1,0 +1,21 @@
+#pragma once
+// A cached overview answer read back: its tip, its number of commits and the
+// encoded elements of its three lists, ready to be written into a new answer
+// without decoding and encoding every commit again.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct StoredOverview {
+  std::string Tip;
+  size_t commits = 0;
+  // Views into the text given to readStoredOverview: array elements without brackets.
+  std::string_view Timeline;
+  std::string_view Commits;
+  std::string_view Files;
+};
+
+// Nothing unless `json` is a valid encoded result with those lists.
+std::optional<StoredOverview> readStoredOverview(std::string_view json);
