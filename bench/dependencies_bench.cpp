@@ -62,8 +62,10 @@ std::string moduleText(int i, int count) {
 std::string buildRepository(const std::string& root, int count) {
   const Git git(root);
   git.run({"init", "-q", "-b", "main", "--template="});
-  std::string stream = "commit refs/heads/main\ncommitter Bench <bench@example.com> 1700000000 +0000\n"
-                       "data 5\nbench\n";
+  std::string stream =
+      "commit refs/heads/main\n"
+      "committer Bench <bench@example.com> 1700000000 +0000\n"
+      "data 5\nbench\n";
   for (int i = 0; i < count; ++i) {
     const std::string text = moduleText(i, count);
     stream += "M 100644 inline " + fileName(i) + "\ndata " + std::to_string(text.size()) + "\n" +
