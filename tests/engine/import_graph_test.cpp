@@ -240,6 +240,13 @@ TEST(ImportGraph, CyclesAgreeWithARecursiveVisit) {
     }
     EXPECT_EQ(graph.Components, most) << "round " << round;
     cyclesSeen += graph.Components;
+    // Numbering again from the finished graph gives the same.
+    Graph again = graph;
+    for (auto& [id, node] : again.Nodes) node.Cycle = 0;
+    cycles(again);
+    EXPECT_EQ(again.Components, graph.Components) << "round " << round;
+    for (const auto& [id, node] : again.Nodes)
+      EXPECT_EQ(node.Cycle, graph.Nodes.at(id).Cycle) << "round " << round;
   }
   EXPECT_GT(cyclesSeen, 300);  // the rounds do exercise cycles
 }
