@@ -20,13 +20,18 @@ struct Candidate {
   int64_t size = 0;
 };
 
-std::string_view field(std::string_view text, size_t wanted) {
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The whitespace-separated word at `wanted` (from 0), or "" when there are fewer.
+std::string_view word(std::string_view text, size_t wanted) {
   size_t at = 0;
   for (size_t index = 0;; ++index) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    while (at < text.size() && isSpace(text[at])) ++at;
     if (at >= text.size()) return {};
     size_t end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    while (end < text.size() && !isSpace(text[end])) ++end;
     if (index == wanted) return text.substr(at, end - at);
     at = end;
   }
@@ -48,12 +53,12 @@ std::vector<Candidate> listCandidates(std::string_view listing, int64_t& skipped
     const std::string_view description = item.substr(0, tab);
     const std::string_view path = item.substr(tab + 1);
     if (!supported(path) || description.substr(0, 3) != "100") continue;
-    const int64_t size = parseCount(field(description, 3));
+    const int64_t size = parseCount(word(description, 3));
     if (size > kSizeLimit || excluded(path)) {
       ++skipped;
       continue;
     }
-    kept.push_back({std::string(path), std::string(field(description, 2)), size});
+    kept.push_back({std::string(path), std::string(word(description, 2)), size});
   }
   return kept;
 }
@@ -71,23 +76,8 @@ bool moduleOf(std::string_view content, std::string& module) {
     if (end == std::string_view::npos) end = content.size();
     const std::string_view line = content.substr(start, end - start);
     start = end + 1;
-    const auto words = [&](size_t index) {
-      size_t at = 0;
-      for (size_t i = 0;; ++i) {
-        while (at < line.size() && std::string_view(" \t\n\v\f\r").find(line[at]) !=
-                                       std::string_view::npos)
-          ++at;
-        if (at >= line.size()) return std::string_view();
-        size_t stop = at;
-        while (stop < line.size() &&
-               std::string_view(" \t\n\v\f\r").find(line[stop]) == std::string_view::npos)
-          ++stop;
-        if (i == index) return line.substr(at, stop - at);
-        at = stop;
-      }
-    };
-    std::string_view second = words(1);
-    if (second.empty() || words(0) != "module") continue;
+    std::string_view second = word(line, 1);
+    if (second.empty() || word(line, 0) != "module") continue;
     while (!second.empty() && second.front() == '"') second.remove_prefix(1);
     while (!second.empty() && second.back() == '"') second.remove_suffix(1);
     module = std::string(second);
@@ -121,7 +111,8 @@ Graph dependencies(const Git& git, const std::string& tip) {
   size_t next = 0;
   readObjects(git, ids, [&](const BatchObject& object) {
     const Candidate& file = files[next++];
-    if (!batchHeaderMatches(object.header, file.id, file.size)) throw Failure("Invalid dependency object");
+    if (!batchHeaderMatches(object.header, file.id, file.size))
+      throw Failure("Invalid dependency object");
     const std::string_view content = object.content;
     if (content.find('\0') != std::string_view::npos) {
       ++skipped;

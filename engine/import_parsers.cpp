@@ -92,10 +92,23 @@ void addNames(std::string_view base, std::string_view list, std::vector<std::str
   }
 }
 
-bool identifierStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
-}
-bool identifierPart(unsigned char c) { return identifierStart(c) || (c >= '0' && c <= '9'); }
+// Byte classes of the script tokenizer.
+enum : unsigned char { kOther = 0, kSpace = 1, kStart = 2, kDigit = 4, kQuote = 8, kSlash = 16 };
+
+struct ScriptClasses {
+  unsigned char of[256] = {};
+  constexpr ScriptClasses() {
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = kStart;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kStart;
+    for (int c = 0x80; c < 0x100; ++c) of[c] = kStart;  // non-ASCII letters, taken whole
+    of[static_cast<unsigned char>('_')] = kStart;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
+    for (char c : {' ', '\t', '\n', '\r'}) of[static_cast<unsigned char>(c)] = kSpace;
+    for (char c : {'"', '\'', '`'}) of[static_cast<unsigned char>(c)] = kQuote;
+    of[static_cast<unsigned char>('/')] = kSlash;
+  }
+};
+constexpr ScriptClasses kScript;
 
 }  // namespace
 
@@ -149,34 +162,26 @@ std::vector<std::string> pythonImports(std::string_view content) {
 
 std::vector<std::string> scriptImports(std::string_view s) {
   // Only the two tokens before a literal matter, so tokens are kept as what they can mean.
-  enum class Seen { Other, From, Import, Require, Paren };
+  enum class Seen : unsigned char { Other, From, Import, Require, Paren };
   std::vector<std::string> names;
   Seen before = Seen::Other, earlier = Seen::Other;
   const auto push = [&](Seen token) {
     earlier = before;
     before = token;
   };
+  const auto at = [&](size_t i) { return kScript.of[static_cast<unsigned char>(s[i])]; };
   size_t i = 0;
   const size_t n = s.size();
   while (i < n) {
-    const unsigned char c = s[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+    const unsigned char kind = at(i);
+    if (kind == kSpace) {
       ++i;
       continue;
     }
-    if (c == '/' && i + 1 < n && s[i + 1] == '/') {
-      const size_t end = s.find('\n', i + 2);
-      i = end == std::string_view::npos ? n : end;
-      continue;
-    }
-    if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-      const size_t end = s.find("*/", i + 2);
-      i = end == std::string_view::npos ? n : end + 2;  // unterminated: the rest is comment
-      continue;
-    }
-    if (identifierStart(c)) {
+    if (kind == kStart) {
       const size_t start = i;
-      while (i < n && identifierPart(s[i])) ++i;
+      while (++i < n && (at(i) & (kStart | kDigit))) {
+      }
       const std::string_view word = s.substr(start, i - start);
       push(word == "from" ? Seen::From
            : word == "import" ? Seen::Import
@@ -184,33 +189,44 @@ std::vector<std::string> scriptImports(std::string_view s) {
                                : Seen::Other);
       continue;
     }
-    if (c == '"' || c == '\'' || c == '`') {
+    if (kind == kSlash && i + 1 < n && s[i + 1] == '/') {
+      const size_t end = s.find('\n', i + 2);
+      i = end == std::string_view::npos ? n : end;
+      continue;
+    }
+    if (kind == kSlash && i + 1 < n && s[i + 1] == '*') {
+      const size_t end = s.find("*/", i + 2);
+      i = end == std::string_view::npos ? n : end + 2;  // unterminated: the rest is comment
+      continue;
+    }
+    if (kind == kQuote) {
+      const char quote = s[i];
       const size_t start = i++;
       bool closed = false;
       while (i < n) {
         const char d = s[i];
-        if (d == static_cast<char>(c)) {
+        if (d == quote) {
           closed = true;
           ++i;
           break;
         }
-        if (d == '\n' && c != '`') break;  // quoted literals end at the line; left unclosed
-        if (d == '\\' && i + 1 < n && (s[i + 1] != '\n' || c == '`')) {
+        if (d == '\n' && quote != '`') break;  // quoted literals end at the line; left open
+        if (d == '\\' && i + 1 < n && (s[i + 1] != '\n' || quote == '`')) {
           i += 2;
           continue;
         }
         ++i;
       }
-      const bool specifier = c != '`' && closed &&
+      const bool specifier = quote != '`' && closed &&
                              (before == Seen::From || before == Seen::Import ||
                               (before == Seen::Paren &&
                                (earlier == Seen::Require || earlier == Seen::Import)));
-      if (specifier && i - start >= 2) names.emplace_back(s.substr(start + 1, i - start - 2));
+      if (specifier) names.emplace_back(s.substr(start + 1, i - start - 2));
       push(Seen::Other);
       continue;
     }
+    push(s[i] == '(' ? Seen::Paren : Seen::Other);
     ++i;
-    push(c == '(' ? Seen::Paren : Seen::Other);
   }
   return names;
 }

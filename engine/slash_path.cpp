@@ -1,36 +1,60 @@
 #include "slash_path.h"
 
-#include <vector>
+namespace {
 
-std::string cleanPath(std::string_view path) {
-  if (path.empty()) return ".";
-  const bool rooted = path.front() == '/';
-  std::vector<std::string_view> kept;
-  size_t backs = 0;  // leading ".." elements of a relative path, never cancelled
-  size_t start = 0;
-  while (start <= path.size()) {
+// Already in the form cleanPath gives: no empty, "." or ".." element, no trailing "/".
+bool isClean(std::string_view path) {
+  if (path.empty()) return false;
+  if (path == "/") return true;
+  size_t start = path.front() == '/' ? 1 : 0;
+  while (true) {
     size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
     const std::string_view element = path.substr(start, end - start);
+    if (element.empty() || element == "." || element == "..") return false;
+    if (end == path.size()) return true;
     start = end + 1;
-    if (element.empty() || element == ".") continue;
-    if (element == "..") {
-      if (kept.size() > backs) {
-        kept.pop_back();
+  }
+}
+
+}  // namespace
+
+std::string cleanPath(std::string_view path) {
+  if (path.empty()) return ".";
+  if (isClean(path)) return std::string(path);
+  const bool rooted = path.front() == '/';
+  const size_t n = path.size();
+  std::string out;
+  out.reserve(n);
+  size_t r = 0;
+  size_t floor = 0;  // ".." never backs up past this point of `out`
+  if (rooted) {
+    out += '/';
+    r = 1;
+    floor = 1;
+  }
+  while (r < n) {
+    if (path[r] == '/') {
+      ++r;
+    } else if (path[r] == '.' && (r + 1 == n || path[r + 1] == '/')) {
+      ++r;
+    } else if (path[r] == '.' && path[r + 1] == '.' && (r + 2 == n || path[r + 2] == '/')) {
+      r += 2;
+      if (out.size() > floor) {
+        size_t w = out.size() - 1;
+        while (w > floor && out[w] != '/') --w;
+        out.resize(w);
       } else if (!rooted) {
-        kept.push_back(element);
-        ++backs;
+        if (!out.empty()) out.push_back('/');
+        out.append(2, '.');
+        floor = out.size();
       }
-      continue;
+    } else {
+      if ((rooted && out.size() != 1) || (!rooted && !out.empty())) out += '/';
+      while (r < n && path[r] != '/') out += path[r++];
     }
-    kept.push_back(element);
   }
-  std::string out(rooted ? "/" : "");
-  for (size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out.push_back('/');
-    out.append(kept[i].begin(), kept[i].end());
-  }
-  if (out.empty()) out = ".";
+  if (out.empty()) out.push_back('.');
   return out;
 }
 
@@ -40,9 +64,9 @@ std::string joinPath(std::string_view a, std::string_view b) {
   if (b.empty()) return cleanPath(a);
   std::string both;
   both.reserve(a.size() + b.size() + 1);
-  both += a;
-  both += '/';
-  both += b;
+  both.append(a.data(), a.size());
+  both.push_back('/');
+  both.append(b.data(), b.size());
   return cleanPath(both);
 }
 

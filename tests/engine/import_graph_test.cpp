@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,79 @@ TEST(ImportGraph, CyclesNumberedInTheOrderTheyComplete) {
   EXPECT_EQ(graph.Nodes.at("p.js").Cycle, 3);
   EXPECT_EQ(graph.Nodes.at("q.js").Cycle, 3);
   EXPECT_EQ(graph.Nodes.at("z.js").Cycle, 0);
+}
+
+// The plain recursive visit that the iterative one must agree with.
+std::map<std::string, int64_t> recursiveCycles(const Graph& graph) {
+  std::map<std::string, int64_t> cycle;
+  std::map<std::string, int> discovery, low;
+  std::map<std::string, bool> onStack;
+  std::vector<std::string> stack;
+  int counter = 0;
+  int64_t components = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& v) {
+    discovery[v] = low[v] = ++counter;
+    stack.push_back(v);
+    onStack[v] = true;
+    bool self = false;
+    for (const std::string& w : graph.Nodes.at(v).Imports) {
+      if (w == v) self = true;
+      if (!discovery.count(w)) {
+        visit(w);
+        low[v] = std::min(low[v], low[w]);
+      } else if (onStack[w]) {
+        low[v] = std::min(low[v], discovery[w]);
+      }
+    }
+    if (low[v] != discovery[v]) return;
+    std::vector<std::string> members;
+    std::string w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      onStack[w] = false;
+      members.push_back(w);
+    } while (w != v);
+    const int64_t number = members.size() > 1 || self ? ++components : 0;
+    for (const auto& member : members) cycle[member] = number;
+  };
+  for (const auto& [id, node] : graph.Nodes)
+    if (!discovery.count(id)) visit(id);
+  return cycle;
+}
+
+TEST(ImportGraph, CyclesAgreeWithARecursiveVisit) {
+  std::mt19937 random(20261221);
+  int64_t cyclesSeen = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int count = 1 + static_cast<int>(random() % 24);
+    const int density = 1 + static_cast<int>(random() % 4);
+    std::vector<imports> sources;
+    for (int i = 0; i < count; ++i) {
+      imports source{"n" + std::to_string(i) + ".js", {}};
+      const int edges = static_cast<int>(random() % (density + 1));
+      for (int e = 0; e < edges; ++e)
+        source.names.push_back("./n" + std::to_string(random() % count));
+      sources.push_back(std::move(source));
+    }
+    const Graph graph = resolve(sources, {});
+    const auto expected = recursiveCycles(graph);
+    int64_t most = 0;
+    for (const auto& [id, node] : graph.Nodes) {
+      EXPECT_EQ(node.Cycle, expected.at(id)) << "round " << round << " node " << id;
+      most = std::max(most, node.Cycle);
+    }
+    EXPECT_EQ(graph.Components, most) << "round " << round;
+    cyclesSeen += graph.Components;
+    // Numbering again from the finished graph gives the same.
+    Graph again = graph;
+    for (auto& [id, node] : again.Nodes) node.Cycle = 0;
+    cycles(again);
+    EXPECT_EQ(again.Components, graph.Components) << "round " << round;
+    for (const auto& [id, node] : again.Nodes)
+      EXPECT_EQ(node.Cycle, graph.Nodes.at(id).Cycle) << "round " << round;
+  }
+  EXPECT_GT(cyclesSeen, 300);  // the rounds do exercise cycles
 }
 
 TEST(ImportGraph, HundredThousandModuleChain) {

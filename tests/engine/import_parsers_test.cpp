@@ -28,7 +28,8 @@ TEST(ImportParsers, GoImportClauses) {
        "package main\n\nimport (\n\t\"fmt\"\n\tf \"a/b\"\n\t. \"dot\"\n\t_ \"blank\"\n)\n\n"
        "func main() {}\n",
        Names{"fmt", "a/b", "dot", "blank"}},
-      {"explicit semicolons", "package p; import \"a\"; import (\"b\"; \"c\")", Names{"a", "b", "c"}},
+      {"explicit semicolons", "package p; import \"a\"; import (\"b\"; \"c\")",
+       Names{"a", "b", "c"}},
       {"empty group", "package p\nimport ()\nvar x = 1\n", Names{}},
       {"no imports", "package p\n\nfunc f() {}\n", Names{}},
       {"raw literal drops carriage returns", "package p\nimport `raw/\r path`\n",
