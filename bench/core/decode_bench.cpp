@@ -25,13 +25,10 @@ size_t heldBytes() {
 }
 
 template <class Work>
-double bestMilliseconds(int rounds, Work&& work) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const std::chrono::duration<double, std::milli> took = work();
-    best = std::min(best, took.count());
-  }
-  return best;
+double milliseconds(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -48,22 +45,17 @@ int main(int argc, char** argv) {
   const QByteArray answer = run({"overview", root, ""});
   std::printf("answer: %d commits, %.1f MB\n", commits, double(answer.size()) / 1e6);
 
-  const double parse = bestMilliseconds(7, [&] {
-    const auto start = std::chrono::steady_clock::now();
-    simdjson::dom::parser parser;
-    simdjson::dom::element top;
-    if (parser.parse(answer.constData(), size_t(answer.size()), false).get(top)) std::abort();
-    return std::chrono::steady_clock::now() - start;
-  });
-  // The report's release is not part of decoding.
-  std::optional<Report> kept;
-  const double decode = bestMilliseconds(7, [&] {
-    kept.reset();
-    const auto start = std::chrono::steady_clock::now();
-    kept = decodeReport(answer);
-    return std::chrono::steady_clock::now() - start;
-  });
-  kept.reset();
+  // Rounds alternate, so both sides see the same load on the machine.
+  double parse = 1e300, decode = 1e300;
+  for (int round = 0; round < 11; ++round) {
+    parse = std::min(parse, milliseconds([&] {
+      simdjson::dom::parser parser;
+      simdjson::dom::element top;
+      if (parser.parse(answer.constData(), size_t(answer.size()), false).get(top)) std::abort();
+    }));
+    std::optional<Report> kept;  // released after the clock stops
+    decode = std::min(decode, milliseconds([&] { kept = decodeReport(answer); }));
+  }
   std::printf("bare parse %.1f ms, decode %.1f ms: %.2f times (target at most 2)\n", parse, decode,
               decode / parse);
 
