@@ -1,11 +1,12 @@
 #include "decode.h"
 
 #include "core/error.h"
+#include "core/shared_texts.h"
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -22,6 +23,12 @@ struct Broken {
   }
   void at(size_t index) { where = QStringLiteral("[%1]").arg(index) + (where.startsWith(u'[') || where.isEmpty() ? "" : ".") + where; }
 };
+
+// Key comparison with the literal's length known at compile time.
+template <size_t N>
+bool is(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
 
 [[noreturn]] void fail(const char* what) { throw Broken{{}, QString::fromLatin1(what)}; }
 
@@ -77,12 +84,6 @@ void require(unsigned seen, unsigned all, std::initializer_list<const char*> nam
   }
 }
 
-bool isAscii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 class Decoder {
  public:
   Report report(dom::element top);
@@ -98,22 +99,22 @@ class Decoder {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   }
   // One shared copy per distinct text.
-  QString shared(dom::element value) {
+  QString shared(dom::element value) { return texts_.get(raw(value)); }
+  QString name(dom::element value) { return names_.get(raw(value)); }
+  // A commit id, shared with the timeline entry at `at` when they match: in
+  // git log order the first-parent chain mirrors the timeline, so most ids are
+  // found there without a table lookup.
+  QString id(dom::element value, qsizetype at) {
     const std::string_view bytes = raw(value);
-    if (bytes.empty()) return {};
-    auto [it, fresh] = texts_.try_emplace(bytes);
-    if (fresh) it->second = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    return it->second;
+    if (at >= 0 && at < timeline_.size() && sameAscii(timeline_[at], bytes)) return timeline_[at];
+    return texts_.get(bytes);
   }
-  QString name(dom::element value) {
-    const std::string_view bytes = raw(value);
-    if (bytes.empty()) return {};
-    auto [it, fresh] = names_.try_emplace(bytes);
-    if (fresh) {
-      it->second = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-      if (!isAscii(bytes)) it->second = it->second.normalized(QString::NormalizationForm_C);
-    }
-    return it->second;
+  static bool sameAscii(const QString& text, std::string_view bytes) {
+    if (text.size() != qsizetype(bytes.size())) return false;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (static_cast<unsigned char>(bytes[i]) >= 0x80 || chars[i] != char16_t(bytes[i])) return false;
+    return true;
   }
   static qint64 integer(dom::element value) {
     int64_t number = 0;
@@ -142,40 +143,42 @@ class Decoder {
   }
 
   Change change(dom::element value);
-  Commit commit(dom::element value);
+  Commit commit(dom::element value, qsizetype index);
   File file(dom::element value);
   Revision revision(dom::element value);
   Attribution attribution(dom::element value);
   ModuleNode node(dom::element value);
   ModuleGraph graph(dom::element value);
 
-  std::unordered_map<std::string_view, QString> texts_;
-  std::unordered_map<std::string_view, QString> names_;
+  SharedTexts texts_;
+  QStringList timeline_;  // when it comes before the commits, as the engine writes it
+  SharedTexts names_{true};
 };
 
 Change Decoder::change(dom::element value) {
   Change c;
   unsigned seen = 0;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (key == "Path") c.Path = shared(v), seen |= 1;
-    else if (key == "Old") c.Old = shared(v), seen |= 2;
-    else if (key == "Add") c.Add = integer(v), seen |= 4;
-    else if (key == "Del") c.Del = integer(v), seen |= 8;
+    if (is(key, "Path")) c.Path = shared(v), seen |= 1;
+    else if (is(key, "Old")) c.Old = shared(v), seen |= 2;
+    else if (is(key, "Add")) c.Add = integer(v), seen |= 4;
+    else if (is(key, "Del")) c.Del = integer(v), seen |= 8;
   });
   require(seen, 15, {"Path", "Old", "Add", "Del"});
   return c;
 }
 
-Commit Decoder::commit(dom::element value) {
+Commit Decoder::commit(dom::element value, qsizetype index) {
   Commit c;
   unsigned seen = 0;
+  const qsizetype mirror = timeline_.size() - 1 - index;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (key == "Hash") c.Hash = shared(v), seen |= 1;
-    else if (key == "Author") c.Author = name(v), seen |= 2;
-    else if (key == "Message") c.Message = text(v), seen |= 4;
-    else if (key == "Parents") c.Parents = shared(v), seen |= 8;
-    else if (key == "Date") c.Date = integer(v), seen |= 16;
-    else if (key == "Changes")
+    if (is(key, "Hash")) c.Hash = id(v, mirror), seen |= 1;
+    else if (is(key, "Author")) c.Author = name(v), seen |= 2;
+    else if (is(key, "Message")) c.Message = text(v), seen |= 4;
+    else if (is(key, "Parents")) c.Parents = id(v, mirror - 1), seen |= 8;
+    else if (is(key, "Date")) c.Date = integer(v), seen |= 16;
+    else if (is(key, "Changes"))
       c.Changes = list<Change>(v, [&](dom::element e) { return change(e); }), seen |= 32;
   });
   require(seen, 63, {"Hash", "Author", "Message", "Parents", "Date", "Changes"});
@@ -186,10 +189,10 @@ File Decoder::file(dom::element value) {
   File f;
   unsigned seen = 0;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (key == "Path") f.Path = shared(v), seen |= 1;
-    else if (key == "ID") f.ID = text(v), seen |= 2;
-    else if (key == "Size") f.Size = integer(v), seen |= 4;
-    else if (key == "Lines") f.Lines = integer(v), seen |= 8;
+    if (is(key, "Path")) f.Path = shared(v), seen |= 1;
+    else if (is(key, "ID")) f.ID = text(v), seen |= 2;
+    else if (is(key, "Size")) f.Size = integer(v), seen |= 4;
+    else if (is(key, "Lines")) f.Lines = integer(v), seen |= 8;
   });
   require(seen, 15, {"Path", "ID", "Size", "Lines"});
   return f;
@@ -199,14 +202,14 @@ Revision Decoder::revision(dom::element value) {
   Revision r;
   unsigned seen = 0;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (key == "Hash") r.Hash = shared(v), seen |= 1;
-    else if (key == "Path") r.Path = shared(v), seen |= 2;
-    else if (key == "Old") r.Old = shared(v), seen |= 4;
-    else if (key == "Kind") r.Kind = shared(v), seen |= 8;
-    else if (key == "Blob") r.Blob = text(v), seen |= 16;
-    else if (key == "Lines") r.Lines = integer(v), seen |= 32;
-    else if (key == "Add") r.Add = integer(v), seen |= 64;
-    else if (key == "Del") r.Del = integer(v), seen |= 128;
+    if (is(key, "Hash")) r.Hash = shared(v), seen |= 1;
+    else if (is(key, "Path")) r.Path = shared(v), seen |= 2;
+    else if (is(key, "Old")) r.Old = shared(v), seen |= 4;
+    else if (is(key, "Kind")) r.Kind = shared(v), seen |= 8;
+    else if (is(key, "Blob")) r.Blob = text(v), seen |= 16;
+    else if (is(key, "Lines")) r.Lines = integer(v), seen |= 32;
+    else if (is(key, "Add")) r.Add = integer(v), seen |= 64;
+    else if (is(key, "Del")) r.Del = integer(v), seen |= 128;
   });
   require(seen, 255, {"Hash", "Path", "Old", "Kind", "Blob", "Lines", "Add", "Del"});
   return r;
@@ -216,15 +219,15 @@ Attribution Decoder::attribution(dom::element value) {
   Attribution a;
   unsigned seen = 0;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (key == "Hash") a.Hash = shared(v), seen |= 1;
-    else if (key == "Author") a.Author = name(v), seen |= 2;
-    else if (key == "Path") a.Path = shared(v), seen |= 4;
-    else if (key == "Previous") a.Previous = shared(v), seen |= 8;
-    else if (key == "Old") a.Old = shared(v), seen |= 16;
-    else if (key == "Code") a.Code = text(v), seen |= 32;
-    else if (key == "Line") a.Line = integer(v), seen |= 64;
-    else if (key == "Original") a.Original = integer(v), seen |= 128;
-    else if (key == "Date") a.Date = integer(v), seen |= 256;
+    if (is(key, "Hash")) a.Hash = shared(v), seen |= 1;
+    else if (is(key, "Author")) a.Author = name(v), seen |= 2;
+    else if (is(key, "Path")) a.Path = shared(v), seen |= 4;
+    else if (is(key, "Previous")) a.Previous = shared(v), seen |= 8;
+    else if (is(key, "Old")) a.Old = shared(v), seen |= 16;
+    else if (is(key, "Code")) a.Code = text(v), seen |= 32;
+    else if (is(key, "Line")) a.Line = integer(v), seen |= 64;
+    else if (is(key, "Original")) a.Original = integer(v), seen |= 128;
+    else if (is(key, "Date")) a.Date = integer(v), seen |= 256;
   });
   require(seen, 511,
           {"Hash", "Author", "Path", "Previous", "Old", "Code", "Line", "Original", "Date"});
@@ -235,10 +238,10 @@ ModuleNode Decoder::node(dom::element value) {
   ModuleNode n;
   unsigned seen = 0;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (key == "Files") n.Files = texts(v, true), seen |= 1;
-    else if (key == "Imports") n.Imports = texts(v, true), seen |= 2;
-    else if (key == "Users") n.Users = texts(v, true), seen |= 4;
-    else if (key == "Cycle") n.Cycle = integer(v), seen |= 8;
+    if (is(key, "Files")) n.Files = texts(v, true), seen |= 1;
+    else if (is(key, "Imports")) n.Imports = texts(v, true), seen |= 2;
+    else if (is(key, "Users")) n.Users = texts(v, true), seen |= 4;
+    else if (is(key, "Cycle")) n.Cycle = integer(v), seen |= 8;
   });
   require(seen, 15, {"Files", "Imports", "Users", "Cycle"});
   return n;
@@ -248,16 +251,16 @@ ModuleGraph Decoder::graph(dom::element value) {
   ModuleGraph g;
   unsigned seen = 0;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (key == "Nodes") {
+    if (is(key, "Nodes")) {
       g.Nodes.clear();
       fields(v, [&](std::string_view id, dom::element n) {
         g.Nodes.insert(QString::fromUtf8(id.data(), qsizetype(id.size())), node(n));
       });
       seen |= 1;
-    } else if (key == "Skipped") g.Skipped = integer(v), seen |= 2;
-    else if (key == "Unresolved") g.Unresolved = integer(v), seen |= 4;
-    else if (key == "Edges") g.Edges = integer(v), seen |= 8;
-    else if (key == "Components") g.Components = integer(v), seen |= 16;
+    } else if (is(key, "Skipped")) g.Skipped = integer(v), seen |= 2;
+    else if (is(key, "Unresolved")) g.Unresolved = integer(v), seen |= 4;
+    else if (is(key, "Edges")) g.Edges = integer(v), seen |= 8;
+    else if (is(key, "Components")) g.Components = integer(v), seen |= 16;
   });
   require(seen, 31, {"Nodes", "Skipped", "Unresolved", "Edges", "Components"});
   return g;
@@ -268,24 +271,27 @@ Report Decoder::report(dom::element top) {
   unsigned seen = 0;
   fields(top, [&](std::string_view key, dom::element v) {
     // Absent and null optionals give none; a present value must be whole.
-    if (key == "Graph") r.Graph = null(v) ? std::nullopt : std::optional(graph(v));
-    else if (key == "Blame")
+    if (is(key, "Graph")) r.Graph = null(v) ? std::nullopt : std::optional(graph(v));
+    else if (is(key, "Blame"))
       r.Blame = null(v) ? std::nullopt
                         : std::optional(list<Attribution>(v, [&](dom::element e) { return attribution(e); }));
-    else if (key == "Revisions")
+    else if (is(key, "Revisions"))
       r.Revisions = null(v) ? std::nullopt
                             : std::optional(list<Revision>(v, [&](dom::element e) { return revision(e); }));
-    else if (key == "Working") r.Working = null(v) ? std::nullopt : std::optional(texts(v, false));
-    else if (key == "Root") r.Root = text(v), seen |= 1;
-    else if (key == "Branch") r.Branch = shared(v), seen |= 2;
-    else if (key == "Tip") r.Tip = shared(v), seen |= 4;
-    else if (key == "Text") r.Text = text(v), seen |= 8;
-    else if (key == "Branches") r.Branches = texts(v, true), seen |= 16;
-    else if (key == "Timeline") r.Timeline = texts(v, true), seen |= 32;
-    else if (key == "Commits")
-      r.Commits = list<Commit>(v, [&](dom::element e) { return commit(e); }), seen |= 64;
-    else if (key == "Files") r.Files = list<File>(v, [&](dom::element e) { return file(e); }), seen |= 128;
-    else if (key == "Shallow") r.Shallow = flag(v), seen |= 256;
+    else if (is(key, "Working")) r.Working = null(v) ? std::nullopt : std::optional(texts(v, false));
+    else if (is(key, "Root")) r.Root = text(v), seen |= 1;
+    else if (is(key, "Branch")) r.Branch = shared(v), seen |= 2;
+    else if (is(key, "Tip")) r.Tip = shared(v), seen |= 4;
+    else if (is(key, "Text")) r.Text = text(v), seen |= 8;
+    else if (is(key, "Branches")) r.Branches = texts(v, true), seen |= 16;
+    else if (is(key, "Timeline")) r.Timeline = timeline_ = texts(v, false), seen |= 32;
+    else if (is(key, "Commits")) {
+      qsizetype index = 0;
+      r.Commits = list<Commit>(v, [&](dom::element e) { return commit(e, index++); });
+      seen |= 64;
+    }
+    else if (is(key, "Files")) r.Files = list<File>(v, [&](dom::element e) { return file(e); }), seen |= 128;
+    else if (is(key, "Shallow")) r.Shallow = flag(v), seen |= 256;
   });
   require(seen, 511,
           {"Root", "Branch", "Tip", "Text", "Branches", "Timeline", "Commits", "Files", "Shallow"});

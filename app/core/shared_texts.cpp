@@ -1,0 +1,59 @@
+#include "shared_texts.h"
+
+#include <cstring>
+
+namespace {
+
+uint64_t hashOf(std::string_view bytes) {
+  uint64_t h = bytes.size() * 0x9e3779b97f4a7c15u;
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    h = (h ^ word) * 0xbf58476d1ce4e5b9u;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+  h = (h ^ tail) * 0x94d049bb133111ebu;
+  return h ^ (h >> 32);
+}
+
+bool isAscii(std::string_view bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+QString SharedTexts::get(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const uint32_t hash = uint32_t(hashOf(bytes));
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (!slot.data) {
+      QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+      if (compose_ && !isAscii(bytes)) text = text.normalized(QString::NormalizationForm_C);
+      slot = Slot{bytes.data(), uint32_t(bytes.size()), hash, text};
+      if (++used_ * 2 > slots_.size()) grow();
+      return text;
+    }
+    if (slot.hash == hash && slot.size == bytes.size() &&
+        std::memcmp(slot.data, bytes.data(), bytes.size()) == 0)
+      return slot.text;
+  }
+}
+
+void SharedTexts::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (Slot& slot : old) {
+    if (!slot.data) continue;
+    size_t i = slot.hash & mask;
+    while (slots_[i].data) i = (i + 1) & mask;
+    slots_[i] = std::move(slot);
+  }
+}

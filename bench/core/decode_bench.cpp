@@ -1,0 +1,69 @@
+// Decoding the overview answer of an 80,000-commit history: time against
+// simdjson's bare parse of the same bytes (target: at most 2 times) and the
+// memory the decoded Report holds against the answer's size (at most 1.5).
+// Usage: decode_bench [commits] [work folder]
+#include "../repo_generator.h"
+
+#include "core/decode.h"
+#include "core/runner.h"
+
+#include <QCoreApplication>
+
+#include <simdjson.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <optional>
+#include <cstdio>
+
+namespace {
+
+size_t heldBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+template <class Work>
+double milliseconds(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int commits = argc > 1 ? std::atoi(argv[1]) : 80000;
+  const QString folder = argc > 2 ? QString(argv[2]) : QDir::tempPath() + "/vistrel-bench";
+  QDir().mkpath(folder);
+  qputenv("HOME", folder.toUtf8());
+  qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
+
+  const QString root = generatedRepository(folder, commits);
+  const QByteArray answer = run({"overview", root, ""});
+  std::printf("answer: %d commits, %.1f MB\n", commits, double(answer.size()) / 1e6);
+
+  // Rounds alternate, so both sides see the same load on the machine.
+  double parse = 1e300, decode = 1e300;
+  for (int round = 0; round < 11; ++round) {
+    parse = std::min(parse, milliseconds([&] {
+      simdjson::dom::parser parser;
+      simdjson::dom::element top;
+      if (parser.parse(answer.constData(), size_t(answer.size()), false).get(top)) std::abort();
+    }));
+    std::optional<Report> kept;  // released after the clock stops
+    decode = std::min(decode, milliseconds([&] { kept = decodeReport(answer); }));
+  }
+  std::printf("bare parse %.1f ms, decode %.1f ms: %.2f times (target at most 2)\n", parse, decode,
+              decode / parse);
+
+  const size_t before = heldBytes();
+  const Report report = decodeReport(answer);
+  const size_t held = heldBytes() - before;
+  std::printf("report holds %.1f MB for %lld commits: %.2f times the answer (target at most 1.5)\n",
+              double(held) / 1e6, static_cast<long long>(report.Commits.size()),
+              double(held) / double(answer.size()));
+  return 0;
+}
