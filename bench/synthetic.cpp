@@ -136,7 +136,7 @@ void makeRepository(const std::string& folder, const Shape& shape) {
     mainMark = w.mark;
   }
   gitIn(folder, w.stream, {"fast-import", "--quiet"});
-  gitIn(folder, "", {"branch", "-q", "-D", "side"});
+  if (shape.merges > 0) gitIn(folder, "", {"branch", "-q", "-D", "side"});
 }
 
 void addCommit(const std::string& folder, int number) {

@@ -6,6 +6,7 @@
 #include "paths.h"
 
 #include <memory>
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -16,6 +17,8 @@ constexpr int64_t kBlobRows = 500000;
 // Opens the file and makes sure both tables exist; throws Failure.
 std::unique_ptr<Database> open() {
   auto db = std::make_unique<Database>(ensureSupportFolder() + "/index.sqlite", kBusyMilliseconds);
+  // Reading the file through a mapping saves a copy per page on large lookups.
+  db->execute("PRAGMA mmap_size=268435456;PRAGMA cache_size=-16384");
   // Looking first keeps the usual open a pure read; creating takes the write
   // lock at once so that concurrent first runs wait for each other.
   Statement tables(db->handle(),
@@ -77,14 +80,31 @@ LineCounts knownLines(const std::vector<File>& files) {
   LineCounts known;
   silently([&] {
     auto db = open();
+    std::unordered_set<std::string_view, IdHash> wanted;
+    wanted.reserve(files.size());
+    for (const File& file : files)
+      if (file.Lines == 0) wanted.insert(file.ID);
+    known.reserve(wanted.size());
     Transaction read(*db, false);
-    Statement lookup(db->handle(), "SELECT lines FROM blobs WHERE id=?");
-    std::unordered_set<std::string_view> asked;
-    for (const File& file : files) {
-      if (file.Lines != 0 || !asked.insert(file.ID).second) continue;
-      lookup.bind(1, file.ID);
-      if (lookup.step()) known.emplace(file.ID, lookup.number(0));
-      lookup.reset();
+    // A lookup costs about as much as reading a dozen rows in order, so when
+    // the question covers a good part of the table one pass over it is faster.
+    Statement span(db->handle(), "SELECT coalesce(max(rowid)-min(rowid)+1,0) FROM blobs");
+    const int64_t rows = span.step() ? span.number(0) : 0;
+    if (static_cast<int64_t>(wanted.size()) * 12 >= rows) {
+      Statement all(db->handle(), "SELECT id,lines FROM blobs");
+      while (all.step())
+        if (const auto id = wanted.find(all.text(0)); id != wanted.end())
+          known.emplace(*id, all.number(1));
+    } else {
+      // In key order each lookup finds the index pages the previous one left warm.
+      std::vector<std::string_view> ids(wanted.begin(), wanted.end());
+      std::sort(ids.begin(), ids.end());
+      Statement lookup(db->handle(), "SELECT lines FROM blobs WHERE id=?");
+      for (std::string_view id : ids) {
+        lookup.bind(1, id);
+        if (lookup.step()) known.emplace(id, lookup.number(0));
+        lookup.reset();
+      }
     }
     read.commit();
   });
@@ -96,10 +116,25 @@ void saveLines(const LineCounts& counts) {
   silently([&] {
     auto db = open();
     Transaction write(*db, true);
-    Statement insert(db->handle(), "INSERT OR IGNORE INTO blobs VALUES(?,?)");
-    for (const auto& [id, lines] : counts) {
-      insert.bind(1, id).bind(2, lines).run();
-      insert.reset();
+    // Inserted in key order, the index grows at its end instead of everywhere.
+    std::vector<std::pair<std::string_view, int64_t>> rows(counts.begin(), counts.end());
+    std::sort(rows.begin(), rows.end());
+    // Many rows per statement: the cost of a step is shared by all of them.
+    constexpr size_t kRows = 128;
+    std::string sql = "INSERT OR IGNORE INTO blobs VALUES(?,?)";
+    for (size_t i = 1; i < kRows; ++i) sql += ",(?,?)";
+    Statement many(db->handle(), sql.c_str());
+    Statement one(db->handle(), "INSERT OR IGNORE INTO blobs VALUES(?,?)");
+    size_t i = 0;
+    for (; i + kRows <= rows.size(); i += kRows) {
+      for (size_t k = 0; k < kRows; ++k)
+        many.bind(int(2 * k + 1), rows[i + k].first).bind(int(2 * k + 2), rows[i + k].second);
+      many.run();
+      many.reset();
+    }
+    for (; i < rows.size(); ++i) {
+      one.bind(1, rows[i].first).bind(2, rows[i].second).run();
+      one.reset();
     }
     Statement trim(db->handle(),
                    "DELETE FROM blobs WHERE rowid <= (SELECT max(rowid)-? FROM blobs)");

@@ -9,6 +9,8 @@
 #include "result.h"
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,19 @@ inline constexpr size_t kCacheEntryLimit = 268435456;
 // Compressed entries of this size or more are not stored.
 inline constexpr size_t kCacheValueLimit = 33554432;
 
-using LineCounts = std::unordered_map<std::string, int64_t>;
+// Hash of an object id: its first digits already are uniformly spread.
+struct IdHash {
+  size_t operator()(std::string_view id) const noexcept {
+    if (id.size() < sizeof(size_t)) return std::hash<std::string_view>()(id);
+    size_t value;
+    std::memcpy(&value, id.data(), sizeof value);
+    return value ^ (value >> 29);
+  }
+};
+
+// Line counts by blob id. The keys are views: of the files' ids for
+// knownLines, of the caller's texts for saveLines.
+using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 
 // The overview entry stored under `key` (header, "\n", body), or nothing.
 std::optional<std::string> cache(const std::string& key);

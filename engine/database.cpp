@@ -59,6 +59,13 @@ std::string_view Statement::bytes(int column) const {
   return {static_cast<const char*>(data), static_cast<size_t>(size)};
 }
 
+std::string_view Statement::text(int column) const {
+  const unsigned char* data = sqlite3_column_text(statement_, column);
+  const int size = sqlite3_column_bytes(statement_, column);
+  if (!data || size <= 0) return {};
+  return {reinterpret_cast<const char*>(data), static_cast<size_t>(size)};
+}
+
 Database::Database(const std::string& path, int busyMilliseconds) {
   const int status = sqlite3_open_v2(path.c_str(), &db_,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -30,6 +30,7 @@ class Statement {
 
   int64_t number(int column) const;
   std::string_view bytes(int column) const;
+  std::string_view text(int column) const;
 
  private:
   sqlite3* db_;

@@ -29,11 +29,33 @@ size_t utf8SequenceLength(std::string_view s) {
   return length;
 }
 
+namespace {
+
+// Bytes written as they are: printable ASCII but the quote, the backslash and
+// the three characters of HTML.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x20; c < 0x7f; ++c) plain[c] = true;
+    for (const char c : {'"', '\\', '<', '>', '&'}) plain[static_cast<unsigned char>(c)] = false;
+  }
+};
+constexpr PlainBytes kPlain;
+
+}  // namespace
+
 void JsonWriter::text(std::string_view value) {
   static const char kHex[] = "0123456789abcdef";
   out_ += '"';
   size_t i = 0;
   while (i < value.size()) {
+    size_t run = i;
+    while (run < value.size() && kPlain.plain[static_cast<unsigned char>(value[run])]) ++run;
+    if (run > i) {
+      out_.append(value.data() + i, run - i);
+      i = run;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(value[i]);
     if (c >= 0x80) {
       const size_t length = utf8SequenceLength(value.substr(i));

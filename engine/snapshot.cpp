@@ -11,19 +11,18 @@
 
 namespace {
 
-// The whitespace-separated fields of an ls-tree description.
-std::vector<std::string_view> fields(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
+// The next space-separated field of `text`, which is consumed up to it.
+std::string_view field(std::string_view& text) {
+  size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  size_t end = start;
+  while (end < text.size() && text[end] != ' ') ++end;
+  const std::string_view out = text.substr(start, end - start);
+  text.remove_prefix(end);
   return out;
 }
 
+// "<mode> <type> <id> <size>\t<path>" items, NUL-separated.
 std::vector<File> listTree(const Git& git, const std::string& revision) {
   const std::string listing = git.run({"ls-tree", "-rlz", revision});
   std::vector<File> files;
@@ -35,14 +34,14 @@ std::vector<File> listTree(const Git& git, const std::string& revision) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     const size_t tab = item.find('\t');
     if (tab == std::string_view::npos) continue;
-    const auto parts = fields(item.substr(0, tab));
-    File file;
-    file.Path = std::string(item.substr(tab + 1));
-    if (parts.size() > 2) file.ID = std::string(parts[2]);
-    file.Size = parts.size() > 3 ? parseCount(parts[3]) : 0;
-    const bool regular = !parts.empty() && parts[0].substr(0, 3) == "100";
-    file.Lines = regular && file.Size <= kCountLimit ? 0 : -1;
-    files.push_back(std::move(file));
+    std::string_view description = item.substr(0, tab);
+    const std::string_view mode = field(description);
+    field(description);  // the type
+    File& file = files.emplace_back();
+    file.ID = field(description);
+    file.Size = parseCount(field(description));
+    file.Path = item.substr(tab + 1);
+    file.Lines = mode.substr(0, 3) == "100" && file.Size <= kCountLimit ? 0 : -1;
   }
   return files;
 }
@@ -61,7 +60,7 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
   const LineCounts known = knownLines(files);
 
   // Blob id to the position of the first file that needs it read.
-  std::unordered_map<std::string_view, size_t> pending;
+  std::unordered_map<std::string_view, size_t, IdHash> pending;
   std::vector<std::string> batch;
   for (size_t i = 0; i < files.size(); ++i) {
     File& file = files[i];

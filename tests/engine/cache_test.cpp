@@ -68,16 +68,20 @@ TEST_F(Cache, LineCountsKeepTheirFirstValue) {
 }
 
 TEST_F(Cache, KeepsAboutTheNewestHalfMillionCounts) {
+  std::vector<std::string> ids;
+  for (int i = 0; i <= 500000; ++i) ids.push_back("id" + std::to_string(i));
   LineCounts counts;
-  for (int i = 0; i <= 500000; ++i) counts.emplace("id" + std::to_string(i), i);
+  for (size_t i = 0; i < ids.size(); ++i) counts.emplace(ids[i], int64_t(i));
   saveLines(counts);
   EXPECT_EQ(sqlRows(database(), "SELECT count(*) FROM blobs"),
             std::vector<std::string>{"500000"});
 }
 
 TEST_F(Cache, ClearEmptiesAndCompactsTheFile) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 20000; ++i) ids.push_back("id" + std::to_string(i));
   LineCounts counts;
-  for (int i = 0; i < 20000; ++i) counts.emplace("id" + std::to_string(i), i);
+  for (size_t i = 0; i < ids.size(); ++i) counts.emplace(ids[i], int64_t(i));
   saveLines(counts);
   writeCache("k", "head", std::string(100000, 'x'));
   const auto before = fs::file_size(database());
