@@ -1,6 +1,7 @@
 #include "text_queries.h"
 
 #include "failure.h"
+#include "fields.h"
 
 #include <charconv>
 #include <cstring>
@@ -25,21 +26,6 @@ std::string previewBlob(const Request& request, const std::string& id) {
   if (parseCount(request.git.run({"cat-file", "-s", id})) > kPreviewLimit)
     throw Failure("Preview limit is 2 MB");
   return request.git.run({"cat-file", "blob", id});
-}
-
-std::vector<std::string_view> splitNul(std::string_view text) {
-  std::vector<std::string_view> items;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = text.find('\0', start);
-    if (end == std::string_view::npos) {
-      items.push_back(text.substr(start));
-      break;
-    }
-    items.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return items;
 }
 
 }  // namespace

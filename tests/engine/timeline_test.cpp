@@ -162,6 +162,12 @@ TEST_F(Timeline, SpecialPathsComeBackExactly) {
     EXPECT_EQ(add["Path"], name);
     EXPECT_EQ(add["Lines"], "7") << name;
   }
+  // A byte that is not UTF-8 reaches the JSON as a replacement, not as a quoted escape.
+  repo.write("caf\xe9.txt", "x\n");
+  const std::string latin = repo.commit("latin");
+  const Ran ran = timeline(latin, "caf\xe9.txt");
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("\"Path\":\"caf\\ufffd.txt\""), std::string::npos) << ran.out;
 }
 
 }  // namespace

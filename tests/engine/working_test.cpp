@@ -5,9 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +122,56 @@ TEST_F(Working, HeadElsewhere) {
   const Ran detached = ok("watch", newer);
   EXPECT_EQ(resultText(detached.out, "Branch"), "Detached HEAD");
   EXPECT_EQ(resultTexts(detached.out, "Working"), Rows(std::vector<std::string>{" M a.txt"}));
+}
+
+// Opens a pipe for writing once a reader has it open; -1 if none comes within 30 s.
+int openWhenRead(const std::string& pipe) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0 || errno != ENXIO) return fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+TEST_F(Working, HeadMovedWhileStatusRan) {
+  repo.write("b.txt", "second\n");
+  const std::string second = repo.commit("second");
+  // git status opens the .gitignore of every folder it walks, and opening a
+  // pipe waits for its writer: two such folders let HEAD move between them.
+  std::vector<std::string> pipes;
+  for (const std::string folder : {"held1", "held2"}) {
+    repo.write(folder + "/file.txt", "x\n");
+    pipes.push_back(repo.root() + "/" + folder + "/.gitignore");
+    ASSERT_EQ(::mkfifo(pipes.back().c_str(), 0600), 0);
+  }
+  Child engine(Spawn{tessaryPath(), {"watch", repo.root(), second}, "",
+                     {"HOME=" + home.path(), "XDG_DATA_HOME=" + home.dataFolder(),
+                      "PATH=/usr/bin:/bin"}},
+               "", OutputMode::Pipe, ErrorMode::CollectAll);
+  // Whichever pipe git reaches first proves the scan has started; the other
+  // one holds it before its end. Writers stay open so later opens never wait.
+  std::vector<int> writers;
+  for (int attempt = 0; attempt < 3000 && writers.empty(); ++attempt) {
+    for (size_t i = 0; i < pipes.size() && writers.empty(); ++i) {
+      const int fd = ::open(pipes[i].c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        writers.push_back(fd);
+        pipes.erase(pipes.begin() + static_cast<long>(i));
+      }
+    }
+    if (writers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(writers.size(), 1u) << "git status never opened a pipe";
+  repo.git({"update-ref", "refs/heads/main", tip});
+  writers.push_back(openWhenRead(pipes[0]));
+  ASSERT_GE(writers.back(), 0) << "git status never opened the second pipe";
+  const std::string out = engine.readAll();
+  const int status = engine.wait();
+  for (const int fd : writers) ::close(fd);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(engine.errorText(), "HEAD changed during scan. Refresh the index.\n");
 }
 
 TEST_F(Working, RepositoryWithoutCommits) {
