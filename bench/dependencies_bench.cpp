@@ -31,14 +31,14 @@ std::string fileName(int i) {
   return buffer;
 }
 
-// A module that imports the next one in its chain of 1,000, two outside
+// A module that imports the next one in its chain of 10,000, two outside
 // packages and, every 5,000 files, one of its predecessors (a cycle).
 std::string moduleText(int i, int count) {
   std::string s;
   s += "// Module " + std::to_string(i) + " of the synthetic tree.\n";
   s += "import React, { useState } from 'react'\n";
   s += "import type { Options } from \"@scope/options\"\n";
-  if ((i + 1) % 1000 != 0 && i + 1 < count) {
+  if ((i + 1) % 10000 != 0 && i + 1 < count) {
     std::string next = fileName(i + 1);
     next = next.substr(0, next.rfind('.'));
     s += "import { step" + std::to_string(i + 1) + " } from '../" + next.substr(4) + "'\n";
