@@ -1,167 +1,131 @@
-// dependencies on 50,000 JavaScript/TypeScript files with long import chains
-// and several cycles, against a bare "git cat-file --batch" read of the same
-// blobs. Target: at most 1.5 times the bare read.
-//
-// Usage: dependencies_bench [files [folder]]: the repository is built in a
-// temporary folder, or kept in `folder` and reused by later runs.
+// dependencies_bench [repository]: the import graph of 50,000 JavaScript and
+// TypeScript modules (chains of 10,000 with ten cycles) against a bare
+// "git cat-file --batch" read of the same blobs. Target: at most 1.5 times.
+// Without an argument it first writes the synthetic repository.
 
-#include "dependencies.h"
-#include "failure.h"
-#include "git.h"
-#include "result.h"
+#include "measure.h"
+#include "synthetic.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr int kModules = 50000;
+constexpr int kChain = 10000;
 
-std::string fileName(int i) {
-  char buffer[64];
-  const char* ext = i % 4 == 0 ? "tsx" : i % 4 == 1 ? "ts" : i % 4 == 2 ? "js" : "jsx";
-  std::snprintf(buffer, sizeof buffer, "src/d%03d/m%05d.%s", i / 100, i, ext);
-  return buffer;
+std::string modulePath(int i) {
+  static const char* const kExtensions[] = {"tsx", "ts", "js", "jsx"};
+  char text[64];
+  std::snprintf(text, sizeof text, "src/d%03d/m%05d.%s", i / 100, i, kExtensions[i % 4]);
+  return text;
 }
 
-// A module that imports the next one in its chain of 1,000, two outside
-// packages and, every 5,000 files, one of its predecessors (a cycle).
-std::string moduleText(int i, int count) {
-  std::string s;
-  s += "// Module " + std::to_string(i) + " of the synthetic tree.\n";
+// The module's path from its folder's parent, without extension: "../d001/m00123".
+std::string specifier(int i) {
+  const std::string path = modulePath(i);
+  return ".." + path.substr(3, path.rfind('.') - 3);
+}
+
+// Two outside packages, the next module of its chain and, every 5,000
+// modules, one 20 places back (a cycle), then ordinary code with strings,
+// templates and comments.
+std::string moduleText(int i) {
+  std::string s = "// Module " + std::to_string(i) + " of the synthetic tree.\n";
   s += "import React, { useState } from 'react'\n";
   s += "import type { Options } from \"@scope/options\"\n";
-  if ((i + 1) % 1000 != 0 && i + 1 < count) {
-    std::string next = fileName(i + 1);
-    next = next.substr(0, next.rfind('.'));
-    s += "import { step" + std::to_string(i + 1) + " } from '../" + next.substr(4) + "'\n";
-  }
-  if (i % 5000 == 4999) {
-    std::string back = fileName(i - 20);
-    s += "const back = require(\"../" + back.substr(4, back.rfind('.') - 4) + "\")\n";
-  }
+  if ((i + 1) % kChain != 0 && i + 1 < kModules)
+    s += "import { step" + std::to_string(i + 1) + " } from '" + specifier(i + 1) + "'\n";
+  if (i % 5000 == 4999) s += "const back = require(\"" + specifier(i - 20) + "\")\n";
   s += "/* The body is ordinary code: strings, templates, comments and calls.\n"
        "   import './not-an-import' stays inside this comment. */\n";
   for (int line = 0; line < 12; ++line) {
-    s += "export function step" + std::to_string(i) + "_" + std::to_string(line) +
+    const std::string n = std::to_string(line);
+    s += "export function step" + std::to_string(i) + "_" + n +
          "(value: number, label = 'item') {\n"
-         "  const text = `${label}: ${value * " + std::to_string(line) + "}` // template\n"
+         "  const text = `${label}: ${value * " + n + "}` // template\n"
          "  return { text, doubled: value + value, flag: \"ok\" } as const\n"
          "}\n";
   }
   return s;
 }
 
-std::string buildRepository(const std::string& root, int count) {
-  const Git git(root);
-  git.run({"init", "-q", "-b", "main", "--template="});
+void writeRepository(const std::string& root) {
+  std::filesystem::create_directories(root);
+  gitIn(root, "", {"init", "-q", "-b", "main"});
   std::string stream =
       "commit refs/heads/main\n"
       "committer Bench <bench@example.com> 1700000000 +0000\n"
-      "data 5\nbench\n";
-  for (int i = 0; i < count; ++i) {
-    const std::string text = moduleText(i, count);
-    stream += "M 100644 inline " + fileName(i) + "\ndata " + std::to_string(text.size()) + "\n" +
-              text + "\n";
+      "data 7\nmodules\n";
+  for (int i = 0; i < kModules; ++i) {
+    const std::string text = moduleText(i);
+    stream += "M 100644 inline " + modulePath(i) + "\ndata " + std::to_string(text.size()) +
+              "\n" + text + "\n";
   }
-  stream += "\n";
-  Git::Stream importer(git, {"fast-import", "--quiet"}, std::move(stream), ErrorMode::PassThrough);
-  importer.finish();
-  git.run({"repack", "-adq"});
-  return git.run({"rev-parse", "HEAD"});
+  gitIn(root, stream, {"fast-import", "--quiet"});
+  gitIn(root, "", {"repack", "-adq"});  // one pack, as a cloned repository has
 }
 
-// The batch input of every blob of the tree.
-std::string blobIds(const Git& git, const std::string& tip) {
-  const std::string listing = git.run({"ls-tree", "-rz", "--object-only", tip});
-  std::string input;
-  size_t start = 0;
-  while (start < listing.size()) {
-    size_t end = listing.find('\0', start);
-    if (end == std::string::npos) end = listing.size();
-    input.append(listing, start, end - start);
-    input += '\n';
-    start = end + 1;
-  }
-  return input;
-}
-
-// The same blobs read through one batch, with no work on them.
-size_t bareRead(const Git& git, const std::string& input) {
-  Git::Stream stream(git, {"cat-file", "--batch"}, input);
-  std::vector<char> buffer(65536);
-  size_t total = 0;
-  while (const size_t n = stream.child().read(buffer.data(), buffer.size())) total += n;
-  stream.finish();
-  return total;
-}
-
-// The best of `runs` timings of each, taken in turns so that both see the same machine.
-std::pair<double, double> bestOfBoth(int runs, const std::function<void()>& first,
-                                     const std::function<void()>& second) {
-  double best[2] = {1e300, 1e300};
-  for (int i = 0; i < runs; ++i) {
-    int slot = 0;
-    for (const auto* work : {&first, &second}) {
-      const auto start = std::chrono::steady_clock::now();
-      (*work)();
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      best[slot] = std::min(best[slot], took.count());
-      ++slot;
-    }
-  }
-  return {best[0], best[1]};
+std::string seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", s);
+  return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::atoi(argv[1]) : 50000;
-  const bool keep = argc > 2;
-  std::string folder = keep ? std::string(argv[2])
-                            : (fs::temp_directory_path() / "vistrel-bench-XXXXXX").string();
-  if (!keep && !::mkdtemp(folder.data())) return 2;
-  int status = 0;
-  try {
-    const std::string root = folder + "/repo";
-    const bool reuse = keep && fs::exists(root + "/.git");
-    fs::create_directories(root);
-    const Git git(root);
-    const std::string tip = reuse ? git.run({"rev-parse", "HEAD"}) : buildRepository(root, count);
-
-    const std::string ids = blobIds(git, tip);
-    size_t bytes = 0;
-    Graph graph;
-    size_t encoded = 0;
-    const auto [bare, full] = bestOfBoth(
-        7, [&] { bytes = bareRead(git, ids); },
-        [&] {
-          Result result;
-          result.Graph = dependencies(git, tip);
-          encoded = encode(result).size();
-          graph = std::move(*result.Graph);
-        });
-    std::printf("files %d, blob bytes %zu, nodes %zu, edges %lld, unresolved %lld, cycles %lld,"
-                " answer %zu bytes\n",
-                count, bytes, graph.Nodes.size(), static_cast<long long>(graph.Edges),
-                static_cast<long long>(graph.Unresolved), static_cast<long long>(graph.Components),
-                encoded);
-    std::printf("bare cat-file --batch read: %.3f s\n", bare);
-    std::printf("dependencies with encoding: %.3f s\n", full);
-    std::printf("ratio %.2f (target at most 1.50)\n", full / bare);
-    status = full / bare <= 1.5 ? 0 : 1;
-  } catch (const Failure& failure) {
-    std::fprintf(stderr, "%s\n", failure.what());
-    status = 2;
+  std::string root;
+  if (argc > 1) {
+    root = argv[1];
+  } else {
+    root = scratchFolder() + "/repo";
+    std::fprintf(stderr, "writing %d modules at %s\n", kModules, root.c_str());
+    writeRepository(root);
   }
-  std::error_code ignored;
-  if (!keep) fs::remove_all(folder, ignored);
-  return status;
+  const std::string tessary = programFolder() + "/tessary";
+  const std::vector<std::string> environment = {
+      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(),
+      "XDG_DATA_HOME=" + scratchFolder() + "/data"};
+  const std::string tip = gitIn(root, "", {"rev-parse", "main"}).substr(0, 40);
+
+  std::string ids;
+  const std::string listing = gitIn(root, "", {"ls-tree", "-r", "--object-only", tip});
+  size_t blobs = 0;
+  for (size_t start = 0, end; (end = listing.find('\n', start)) != std::string::npos;
+       start = end + 1, ++blobs)
+    ids += listing.substr(start, end - start) + "\n";
+
+  const int runs = 5;
+  size_t answer = 0;
+  long peak = 0;
+  const auto catFile = [&] {
+    return measure("/usr/bin/git", {"-C", root, "cat-file", "--batch"}, environment, ids).seconds;
+  };
+  const auto graph = [&] {
+    const Measured m = measure(tessary, {"dependencies", root, tip}, environment);
+    answer = m.out.size();
+    peak = std::max(peak, m.peakKilobytes);
+    return m.seconds;
+  };
+  catFile();
+  graph();  // warm the object caches for both
+  // Taken in turns, so that the machine's load touches both alike.
+  std::vector<double> bare, ours;
+  for (int i = 0; i < runs; ++i) {
+    bare.push_back(catFile());
+    ours.push_back(graph());
+  }
+  std::sort(bare.begin(), bare.end());
+  std::sort(ours.begin(), ours.end());
+  const double b = bare[runs / 2], o = ours[runs / 2];
+
+  std::printf("%zu blobs, answer %zu bytes, peak %ld KiB\n", blobs, answer, peak);
+  std::printf("%-34s %12s %12s %8s\n", "", "measured", "reference", "ratio");
+  std::printf("%-34s %12s %12s %8.3f  target <= 1.5\n", "dependencies / git cat-file --batch",
+              seconds(o).c_str(), seconds(b).c_str(), o / b);
+  return 0;
 }

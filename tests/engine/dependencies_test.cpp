@@ -118,6 +118,21 @@ TEST_F(Dependencies, GoPackagesThroughTheirModule) {
             "\"Skipped\":0,\"Unresolved\":1,\"Edges\":2,\"Components\":0}");
 }
 
+TEST_F(Dependencies, HostileSourcesAreParsedAsFarAsTheyGoOrSkipped) {
+  repo.write("open.go", "package p\nimport \"a\"\n/* never closed");
+  repo.write("deep.ts", std::string(200000, '(') + " require('./bad.py')");
+  repo.write("bad.py", "import \xff\xfe\n\"\"\"never closed\nimport hidden\n");
+  repo.write("quote.js", "import './deep\n");
+  EXPECT_EQ(graphOf(run(repo.commit("hostile"))),
+            "{\"Nodes\":{"
+            "\"bad.py\":{\"Files\":[\"bad.py\"],\"Imports\":[],\"Users\":[\"deep.ts\"],"
+            "\"Cycle\":0},"
+            "\"deep.ts\":{\"Files\":[\"deep.ts\"],\"Imports\":[\"bad.py\"],\"Users\":[],"
+            "\"Cycle\":0},"
+            "\"quote.js\":{\"Files\":[\"quote.js\"],\"Imports\":[],\"Users\":[],\"Cycle\":0}},"
+            "\"Skipped\":1,\"Unresolved\":1,\"Edges\":1,\"Components\":0}");
+}
+
 TEST_F(Dependencies, RepositoryWithoutSources) {
   repo.write("README.md", "# nothing to import\n");
   EXPECT_EQ(graphOf(run(repo.commit("docs"))),
