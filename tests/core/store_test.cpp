@@ -183,6 +183,22 @@ TEST_F(StoreTest, OnlyTheNewestLoadReachesTheStore) {
   EXPECT_EQ(store.recent(), QStringList{two.root()});
 }
 
+TEST_F(StoreTest, OpenLoadsTheChosenFolder) {
+  Coupled fixture;
+  Store store;
+  store.chooseFolder = [] { return QString(); };
+  store.load(fixture.root());
+  store.open();  // dismissed: the running load goes on
+  store.drain();
+  ASSERT_TRUE(store.report());
+  Coupled other;
+  store.chooseFolder = [&] { return other.root(); };
+  store.open();
+  EXPECT_EQ(store.status(), "Opening repository…");
+  store.drain();
+  EXPECT_EQ(store.report()->Root, other.root());
+}
+
 TEST_F(StoreTest, FollowsHeadOnlyWithoutABranch) {
   Coupled fixture;
   Store store;
