@@ -4,6 +4,7 @@
 
 #include "core/runner.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -103,7 +104,9 @@ void Store::suggested(const std::shared_ptr<Watch>& watch, const QStringList& ro
   if (watch->alerts && watch->remembered && !result.isEmpty() && fresh && notifier) {
     const QString body = QStringLiteral("Review %1 related files.").arg(result.size());
     notifier->post(QStringLiteral("review"), QStringLiteral("Vistrel · Change Advisor"), body,
-                   [this, watch, rows] { finishPass(watch, rows); });
+                   [self = QPointer<Store>(this), watch, rows] {
+                     if (self) self->finishPass(watch, rows);
+                   });
     return;
   }
   finishPass(watch, rows);
