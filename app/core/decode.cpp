@@ -17,11 +17,15 @@ struct Broken {
   QString where;
   QString what;
 
-  void under(std::string_view key) {
-    const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
-    where = where.isEmpty() ? name : name + (where.startsWith(u'[') ? "" : ".") + where;
+  void under(std::string_view key) { prepend(QString::fromUtf8(key.data(), qsizetype(key.size()))); }
+  void at(size_t index) { prepend(QStringLiteral("[%1]").arg(index)); }
+
+ private:
+  // "Commits" + "[3]" + "Changes" reads Commits[3].Changes.
+  void prepend(const QString& part) {
+    const bool joined = where.isEmpty() || where.startsWith(u'[');
+    where = part + (joined ? QString() : QStringLiteral(".")) + where;
   }
-  void at(size_t index) { where = QStringLiteral("[%1]").arg(index) + (where.startsWith(u'[') || where.isEmpty() ? "" : ".") + where; }
 };
 
 // Key comparison with the literal's length known at compile time.
@@ -38,7 +42,7 @@ void check(error_code code, const char* what) {
   throw Broken{{}, QString::fromLatin1(error_message(code))};
 }
 
-// The fields of one record: bit i of `seen` marks required field i.
+// Hands each field of an object to `handle`; a failure names its key.
 template <class Handle>
 void fields(dom::element value, Handle&& handle) {
   dom::object object;
@@ -84,6 +88,7 @@ void require(unsigned seen, unsigned all, std::initializer_list<const char*> nam
   }
 }
 
+// Each record marks the required fields it has met in the bits of `seen`.
 class Decoder {
  public:
   Report report(dom::element top);

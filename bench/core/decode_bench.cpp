@@ -45,19 +45,26 @@ int main(int argc, char** argv) {
   const QByteArray answer = run({"overview", root, ""});
   std::printf("answer: %d commits, %.1f MB\n", commits, double(answer.size()) / 1e6);
 
-  // Rounds alternate, so both sides see the same load on the machine.
-  double parse = 1e300, decode = 1e300;
+  // Rounds alternate, so both sides see the same load on the machine. Each
+  // decode uses a fresh parser, so the bare parse does too; a parser kept
+  // between runs (warm) is shown for comparison.
+  double parse = 1e300, decode = 1e300, warm = 1e300;
+  simdjson::dom::parser kept;
   for (int round = 0; round < 11; ++round) {
     parse = std::min(parse, milliseconds([&] {
       simdjson::dom::parser parser;
       simdjson::dom::element top;
       if (parser.parse(answer.constData(), size_t(answer.size()), false).get(top)) std::abort();
     }));
-    std::optional<Report> kept;  // released after the clock stops
-    decode = std::min(decode, milliseconds([&] { kept = decodeReport(answer); }));
+    warm = std::min(warm, milliseconds([&] {
+      simdjson::dom::element top;
+      if (kept.parse(answer.constData(), size_t(answer.size()), false).get(top)) std::abort();
+    }));
+    std::optional<Report> report;  // released after the clock stops
+    decode = std::min(decode, milliseconds([&] { report = decodeReport(answer); }));
   }
-  std::printf("bare parse %.1f ms, decode %.1f ms: %.2f times (target at most 2)\n", parse, decode,
-              decode / parse);
+  std::printf("bare parse %.1f ms (warm parser %.1f ms), decode %.1f ms: %.2f times (target at most 2)\n",
+              parse, warm, decode, decode / parse);
 
   const size_t before = heldBytes();
   const Report report = decodeReport(answer);

@@ -106,12 +106,10 @@ TEST(Decode, KeepsTextsAndSharesRepeatedOnes) {
 class DemoAnswers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { root_ = QString::fromUtf8(run({"demo"})).trimmed(); }
-  // The decoded answer, or none when this engine does not know the command yet.
   static std::optional<Report> ask(const QStringList& arguments) {
     try {
       return fetch(arguments);
     } catch (const Error& error) {
-      if (error.description == "Unknown command\n") return std::nullopt;
       ADD_FAILURE() << arguments.join(' ').toStdString() << ": " << error.description.toStdString();
       return std::nullopt;
     }
@@ -134,7 +132,7 @@ TEST_F(DemoAnswers, TextAnswersDecode) {
 
 TEST_F(DemoAnswers, OverviewAndItsDerivedValues) {
   const auto report = ask({"overview", root_, ""});
-  if (!report) GTEST_SKIP() << "overview is not built yet";
+  ASSERT_TRUE(report);
   ASSERT_FALSE(report->Commits.isEmpty());
   EXPECT_EQ(report->Tip, report->Timeline.last());
   EXPECT_EQ(report->Commits.first().Hash, report->Tip);
@@ -175,7 +173,13 @@ TEST_F(DemoAnswers, TreeBlameTimelineWatchAndDependenciesDecode) {
   }
   if (const auto dependencies = ask({"dependencies", root_, head})) {
     ASSERT_TRUE(dependencies->Graph);
-    const QHash<QString, QString> byPath = dependencies->Graph->byPath();
+    const ModuleGraph& graph = *dependencies->Graph;
+    EXPECT_EQ(graph.byPath().value("api/server.go"), "api/");
+    EXPECT_EQ(graph.impacted("core/"), QStringList{"api/"});
+    // store.ts and view.ts import each other; index.ts imports view.ts.
+    EXPECT_EQ(graph.impacted("web/store.ts"), (QStringList{"web/view.ts", "web/index.ts"}));
+    EXPECT_EQ(graph.Nodes.value("web/view.ts").Cycle, 1);
+    const QHash<QString, QString> byPath = graph.byPath();
     for (auto it = dependencies->Graph->Nodes.constBegin(); it != dependencies->Graph->Nodes.constEnd(); ++it) {
       for (const QString& file : it->Files) EXPECT_EQ(byPath.value(file), it.key());
       EXPECT_FALSE(dependencies->Graph->impacted(it.key()).contains(it.key()));
