@@ -1,0 +1,236 @@
+#include "store.h"
+
+#include "core/period.h"
+#include "core/runner.h"
+#include "core/settings.h"
+#include "core/text_order.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace {
+
+constexpr qsizetype kRecentLimit = 6;
+
+// The demo's folder as the engine printed it, without its line breaks.
+QString withoutLineBreaks(QString text) {
+  while (text.endsWith(u'\n') || text.endsWith(u'\r')) text.chop(1);
+  while (text.startsWith(u'\n') || text.startsWith(u'\r')) text.remove(0, 1);
+  return text;
+}
+
+}  // namespace
+
+struct Store::Loaded {
+  QString root;
+  Report report;
+  std::shared_ptr<const Index> index;
+};
+
+Store::Store(QObject* parent) : QObject(parent) {
+  // Engine runs only wait on a process, so many may share the pool at once.
+  pool_.setMaxThreadCount(32);
+  inspector_ = Settings::shared().flag(QStringLiteral("showInspector"));
+  recent_ = Settings::shared().list(QStringLiteral("recent"));
+}
+
+Store::~Store() {
+  if (job) job->cancel();
+  if (preview) preview->cancel();
+  for (const Task& loop : loops_) loop.cancel();
+}
+
+#define STORE_SETTER(Name, Type, member, signal) \
+  void Store::Name(Type value) {                 \
+    member = value;                              \
+    emit signal();                               \
+  }
+
+STORE_SETTER(setReport, const std::optional<Report>&, report_, reportChanged)
+STORE_SETTER(setIndex, const std::shared_ptr<const Index>&, index_, indexChanged)
+STORE_SETTER(setPage, qint64, page_, pageChanged)
+STORE_SETTER(setPath, const QString&, path_, pathChanged)
+STORE_SETTER(setStatus, const QString&, status_, statusChanged)
+STORE_SETTER(setError, const QString&, error_, errorChanged)
+STORE_SETTER(setPaletteOpen, bool, paletteOpen_, paletteOpenChanged)
+STORE_SETTER(setAuthorFilter, const QString&, authorFilter_, authorFilterChanged)
+STORE_SETTER(setIsPatch, bool, isPatch_, isPatchChanged)
+STORE_SETTER(setDays, qint64, days_, daysChanged)
+STORE_SETTER(setStep, qint64, step_, stepChanged)
+STORE_SETTER(setQuery, const QString&, query_, queryChanged)
+STORE_SETTER(setDetail, const QString&, detail_, detailChanged)
+STORE_SETTER(setTitle, const QString&, title_, titleChanged)
+STORE_SETTER(setIndexed, const QDateTime&, indexed_, indexedChanged)
+STORE_SETTER(setMinimum, qint64, minimum_, minimumChanged)
+STORE_SETTER(setMaximum, qint64, maximum_, maximumChanged)
+STORE_SETTER(setSkipRoot, bool, skipRoot_, skipRootChanged)
+STORE_SETTER(setRecent, const QStringList&, recent_, recentChanged)
+STORE_SETTER(setDirty, const QStringList&, dirty_, dirtyChanged)
+STORE_SETTER(setCandidates, const QList<Suggestion>&, candidates_, candidatesChanged)
+STORE_SETTER(setScanFailure, const QString&, scanFailure_, scanFailureChanged)
+STORE_SETTER(setScanDate, const QDateTime&, scanDate_, scanDateChanged)
+STORE_SETTER(setScanID, const QUuid&, scanID_, scanIDChanged)
+STORE_SETTER(setDismissed, const Marks&, dismissed_, dismissedChanged)
+STORE_SETTER(setAdvisorMinimum, qint64, advisorMinimum_, advisorMinimumChanged)
+STORE_SETTER(setAdvisorSource, const QString&, advisorSource_, advisorSourceChanged)
+
+#undef STORE_SETTER
+
+void Store::setInspector(bool value) {
+  inspector_ = value;
+  emit inspectorChanged();
+  Settings::shared().set(QStringLiteral("showInspector"), value);
+}
+
+QDateTime Store::cutoff() const {
+  if (days_ == 0) return distantPast();
+  return QDate::currentDate().addDays(1 - days_).startOfDay();
+}
+
+QList<Suggestion> Store::visibleCandidates() const {
+  QList<Suggestion> visible;
+  for (const Suggestion& suggestion : candidates_)
+    if (!dismissed_.contains(suggestion.id)) visible.append(suggestion);
+  return visible;
+}
+
+void Store::load(const QString& path, const QString& branch, bool refresh, bool automatic) {
+  if (job) job->cancel();
+  if (preview) preview->cancel();
+  generation = QUuid::createUuid();
+  const QUuid mine = generation;
+  setStatus(QStringLiteral("Opening repository…"));
+  const Task task;
+  job = task;
+
+  const auto progress = [this, mine](const QString& text) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, mine, text] {
+          if (generation == mine && !status_.isEmpty()) setStatus(text);
+        },
+        Qt::QueuedConnection);
+  };
+  inBackground(
+      [path, branch, refresh, task, progress] {
+        return attempt([&] {
+          const QString root =
+              path.isEmpty() ? withoutLineBreaks(QString::fromUtf8(run({"demo"}, task))) : path;
+          const QString command = refresh ? QStringLiteral("index") : QStringLiteral("overview");
+          Report report = fetch({command, root, branch}, task, progress);
+          // Built whatever happens to the load; the result is simply dropped.
+          auto index = std::make_shared<const Index>(report);
+          return Loaded{root, std::move(report), std::move(index)};
+        });
+      },
+      [this, task, branch, refresh, automatic](const Outcome<Loaded>& outcome) {
+        if (task.isCancelled()) return;
+        if (outcome.ok()) {
+          applyLoad(outcome.value(), branch, refresh, automatic);
+        } else if (automatic) {
+          // A failing reload by the watch loop is shown where the advisor
+          // reports, not raised again on every pass.
+          failedReload_ = reloadingFor_;
+          failedReloadText_ = outcome.error().description;
+          setScanFailure(failedReloadText_);
+        } else {
+          setError(outcome.error().description);
+        }
+        if (!task.isCancelled()) setStatus(QString());
+      });
+}
+
+void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh, bool automatic) {
+  followsHead = branch.isEmpty() ? true : (refresh ? followsHead : false);
+  failedReload_.reset();
+  setDirty({});
+  setCandidates({});
+  setScanDate({});
+  setScanFailure(QString());
+  setDismissed({});
+  setAdvisorSource(QString());
+  setScanID(QUuid::createUuid());
+  setIndex(loaded.index);
+  graphCache.reset();
+  setReport(loaded.report);
+  setStep(loaded.report.Timeline.isEmpty() ? 0 : loaded.report.Timeline.size() - 1);
+  if (!automatic) setPage(0);
+  setAuthorFilter(QString());
+  if (!automatic) setPath(QString());
+  setQuery(QString());
+  setIndexed(QDateTime::currentDateTime());
+
+  QStringList recent{loaded.root};
+  const QString key = composed(loaded.root);
+  for (const QString& entry : recent_) {
+    if (recent.size() == kRecentLimit) break;
+    if (composed(entry) != key) recent.append(entry);
+  }
+  setRecent(recent);
+  Settings::shared().set(QStringLiteral("recent"), recent);
+}
+
+void Store::drain() {
+  // Applying a result may start more work (the watch loop's scan).
+  do {
+    pool_.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+  } while (pool_.activeThreadCount() > 0);
+}
+
+void Store::open() {
+  if (!chooseFolder) return;
+  const QString folder = chooseFolder();
+  if (!folder.isEmpty()) load(folder);
+}
+
+void Store::show(const QString& title, const QStringList& arguments) {
+  if (preview) preview->cancel();
+  const QString command = arguments.isEmpty() ? QString() : arguments.first();
+  setIsPatch(command == u"diff" || command == u"show");
+  setTitle(title.isEmpty() ? QStringLiteral("Commit") : title);
+  setDetail(QStringLiteral("Loading…"));
+  const Task task;
+  preview = task;
+  inBackground([arguments, task] { return attempt([&] { return fetch(arguments, task).Text; }); },
+               [this, task](const Outcome<QString>& outcome) {
+                 if (task.isCancelled()) return;
+                 if (!outcome.ok()) {
+                   setDetail(outcome.error().description);
+                   return;
+                 }
+                 const QString& text = outcome.value();
+                 setDetail(text.isEmpty() ? QStringLiteral("No changes or empty file") : text);
+               });
+}
+
+void Store::select(const QString& path) {
+  setPath(path);
+  setInspector(true);
+}
+
+void Store::travel(const QString& hash) {
+  if (!index_) return;
+  const auto found = index_->position.constFind(hash);
+  if (found == index_->position.constEnd()) return;
+  setStep(*found);
+  setPage(2);
+}
+
+void Store::graph(const Report& report, const Task& task,
+                  std::function<void(const Outcome<ModuleGraph>&)> done) {
+  if (graphCache && report_ && report_->Tip == report.Tip) {
+    done(*graphCache);
+    return;
+  }
+  const QStringList arguments{QStringLiteral("dependencies"), report.Root, report.Tip};
+  inBackground([arguments, task] { return attempt([&] { return fetch(arguments, task); }); },
+               [this, task, tip = report.Tip, done = std::move(done)](const Outcome<Report>& outcome) {
+                 if (!outcome.ok()) return done(outcome.error());
+                 if (task.isCancelled()) return done(Error::cancellation());
+                 const Report& answer = outcome.value();
+                 if (!answer.Graph || !report_ || report_->Tip != tip) return done(Error::cancellation());
+                 graphCache = answer.Graph;
+                 done(*graphCache);
+               });
+}
