@@ -7,31 +7,17 @@
 
 #include "appearance.h"
 #include "colors.h"
+#include "core/presentation.h"
 
-namespace {
-
-std::vector<int64_t> buckets(const std::vector<int64_t>& values, int64_t width) {
-  const int64_t count = static_cast<int64_t>(values.size());
-  const int64_t n = std::min(count, width);
-  if (n < 1) return {};
-  std::vector<int64_t> result(static_cast<size_t>(n), 0);
-  for (int64_t i = 0; i < count; ++i) {
-    int64_t& slot = result[static_cast<size_t>(i * n / count)];
-    slot = std::max(slot, values[static_cast<size_t>(i)]);
-  }
-  return result;
-}
-
-}  // namespace
-
-StripGeometry stripGeometry(const std::vector<int64_t>& values, int64_t step, double width, double height) {
+StripGeometry stripGeometry(const QList<qint64>& values, qint64 step, double width, double height) {
   StripGeometry result;
-  const auto limit = static_cast<int64_t>(width * 0.25);
-  const std::vector<int64_t> b = buckets(values, limit);
+  // At most one bucket per 4 points.
+  const auto limit = static_cast<qint64>(width * 0.25);
+  const QList<qint64> b = activityBuckets(values, limit);
   if (b.empty()) return result;
 
-  const int64_t peak = *std::max_element(b.begin(), b.end());
-  const double scale = std::log(1.0 + static_cast<double>(std::max<int64_t>(peak, 1)));
+  const qint64 peak = *std::max_element(b.begin(), b.end());
+  const double scale = std::log(1.0 + static_cast<double>(std::max<qint64>(peak, 1)));
   const double n = static_cast<double>(b.size());
   const double pitch = width / n;
   const double bar = std::max(pitch - 1.0, 1.0);
@@ -39,8 +25,8 @@ StripGeometry stripGeometry(const std::vector<int64_t>& values, int64_t step, do
   const double cursor = values.size() < 2 ? width * static_cast<double>(step)
                                           : width * static_cast<double>(step) / (count - 1.0);
 
-  result.bars.reserve(b.size());
-  for (size_t k = 0; k < b.size(); ++k) {
+  result.bars.reserve(static_cast<size_t>(b.size()));
+  for (qsizetype k = 0; k < b.size(); ++k) {
     const double h = (height - 4.0) * std::log(1.0 + static_cast<double>(b[k])) / scale + 2.0;
     const double x = pitch * static_cast<double>(k);
     result.bars.push_back({QRectF(x, height - h, bar, h), x <= cursor});
@@ -49,7 +35,7 @@ StripGeometry stripGeometry(const std::vector<int64_t>& values, int64_t step, do
   return result;
 }
 
-ActivityStrip::ActivityStrip(std::vector<int64_t> values, int64_t step, QWidget* parent)
+ActivityStrip::ActivityStrip(QList<qint64> values, qint64 step, QWidget* parent)
     : QWidget(parent), values_(std::move(values)), step_(step) {
   setFixedHeight(36);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

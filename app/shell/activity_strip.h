@@ -4,9 +4,9 @@
 // values and step are fixed when it is built. The geometry is a pure
 // function so it can be checked without drawing.
 
+#include <QList>
 #include <QRectF>
 #include <QWidget>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,21 +20,21 @@ struct StripGeometry {
   std::optional<QRectF> cursor;  // none when nothing is drawn
 };
 
-StripGeometry stripGeometry(const std::vector<int64_t>& values, int64_t step, double width, double height);
+StripGeometry stripGeometry(const QList<qint64>& values, qint64 step, double width, double height);
 
 class ActivityStrip : public QWidget {
   Q_OBJECT
 
  public:
-  ActivityStrip(std::vector<int64_t> values, int64_t step, QWidget* parent = nullptr);
+  ActivityStrip(QList<qint64> values, qint64 step, QWidget* parent = nullptr);
 
-  const std::vector<int64_t>& values() const { return values_; }
-  int64_t step() const { return step_; }
+  const QList<qint64>& values() const { return values_; }
+  qint64 step() const { return step_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const std::vector<int64_t> values_;
-  const int64_t step_;
+  const QList<qint64> values_;
+  const qint64 step_;
 };

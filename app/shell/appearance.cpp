@@ -5,13 +5,14 @@
 #include <QDBusVariant>
 
 #include "colors.h"
+#include "core/presentation.h"
 
 Appearance appearanceFor(const QString& setting) {
   Appearance result;
   if (setting == u"System") result.scheme = Scheme::system;
   else if (setting == u"Dark") result.scheme = Scheme::dark;
   else result.scheme = Scheme::light;
-  result.tint = setting == u"Dark" ? Color::iris() : Color::system(Color::System::indigo, false);
+  result.tint = setting == u"Dark" ? Color::iris() : systemColor(SystemColor::Indigo);
   return result;
 }
 
@@ -43,13 +44,13 @@ bool desktopPrefersDark() {
 }
 
 QPalette paletteFor(bool dark, const QColor& tint) {
-  using Color::System;
-  const QColor label = Color::system(System::label, dark);
-  const QColor second = Color::system(System::secondaryLabel, dark);
-  const QColor window = dark ? Color::night() : Color::system(System::windowBackground, false);
-  const QColor base = Color::system(System::controlBackground, dark);
+  using Color::Role;
+  const QColor label = Color::role(Role::label, dark);
+  const QColor second = Color::role(Role::secondaryLabel, dark);
+  const QColor window = dark ? Color::night() : Color::role(Role::windowBackground, false);
+  const QColor base = Color::role(Role::controlBackground, dark);
   const QColor button = dark ? QColor(44, 48, 58) : QColor(252, 252, 253);
-  const QColor line = Color::system(System::separator, dark);
+  const QColor line = Color::role(Role::separator, dark);
 
   QPalette p;
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

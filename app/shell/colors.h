@@ -1,7 +1,7 @@
 #pragma once
-// Color: the application's named colours. `iris` and `night` are the same in
-// every appearance; the system colours have one value for light and one for
-// dark, looked up by the appearance the caller is drawn in.
+// Color: the shell's own colours. `iris` and `night` are the same in every
+// appearance; the interface roles (texts, backgrounds, lines) have one value
+// for light and one for dark. The named hue colours are core's systemColor().
 
 #include <QColor>
 
@@ -12,11 +12,8 @@ QColor iris();
 // The dark background of the main window, the start page and the movie preview.
 QColor night();
 
-enum class System {
-  indigo, teal, orange, blue, pink, purple, mint, yellow, green, red, gray,
-  label, secondaryLabel, windowBackground, controlBackground, separator,
-};
+enum class Role { label, secondaryLabel, windowBackground, controlBackground, separator };
 
-QColor system(System name, bool dark);
+QColor role(Role name, bool dark);
 
 }  // namespace Color

@@ -8,6 +8,7 @@
 #include "alerts_authorization.h"
 #include "appearance.h"
 #include "colors.h"
+#include "core/presentation.h"
 #include "core/runner.h"
 #include "core/settings.h"
 #include "entrance.h"
@@ -20,8 +21,7 @@
 Tessary::Tessary() : window_(std::make_unique<MainWindow>()) {
   entrance_ = new Entrance;
   window_->setContent(entrance_);
-  commands_ = new MenuCommands({QStringLiteral("Overview"), QStringLiteral("Code Map"), QStringLiteral("Time Machine")},
-                               window_->menuBar());
+  commands_ = new MenuCommands(pages(), window_->menuBar());
   tray_ = new AdvisorTray(this);
   alerts_ = new AlertsAuthorization({}, this);
 

@@ -17,6 +17,7 @@
 #include "alerts_authorization.h"
 #include "appearance.h"
 #include "colors.h"
+#include "core/presentation.h"
 #include "core/runner.h"
 #include "core/settings.h"
 #include "main_window.h"
@@ -201,9 +202,9 @@ class CommandsTest : public QObject {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QColor>("tint");
     QTest::newRow("Dark") << "Dark" << true << Color::iris();
-    QTest::newRow("Light") << "Light" << false << Color::system(Color::System::indigo, false);
-    QTest::newRow("System") << "System" << desktopPrefersDark() << Color::system(Color::System::indigo, false);
-    QTest::newRow("unknown") << "Solarized" << false << Color::system(Color::System::indigo, false);
+    QTest::newRow("Light") << "Light" << false << systemColor(SystemColor::Indigo);
+    QTest::newRow("System") << "System" << desktopPrefersDark() << systemColor(SystemColor::Indigo);
+    QTest::newRow("unknown") << "Solarized" << false << systemColor(SystemColor::Indigo);
   }
 
   void mainWindowFollowsAppearance() {

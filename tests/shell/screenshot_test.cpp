@@ -7,6 +7,7 @@
 
 #include "appearance.h"
 #include "colors.h"
+#include "core/presentation.h"
 #include "entrance.h"
 #include "loading_report.h"
 #include "settings_window.h"
@@ -49,7 +50,7 @@ class ScreenshotTest : public QObject {
     entrance.setStatus(QStringLiteral("Reading commit history…"));
     shoot(entrance, QStringLiteral("loading-") + suffix);
     SettingsWindow settings;
-    settings.setPalette(paletteFor(drawsDark(look.scheme), Color::system(Color::System::blue, false)));
+    settings.setPalette(paletteFor(drawsDark(look.scheme), systemColor(SystemColor::Blue)));
     shoot(settings, QStringLiteral("settings-") + suffix, settings.sizeHint());
   }
 };

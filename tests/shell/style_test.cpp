@@ -12,6 +12,7 @@
 #include "activity_strip.h"
 #include "appearance.h"
 #include "colors.h"
+#include "core/presentation.h"
 #include "launch_path.h"
 #include "paths.h"
 #include "symbols.h"
@@ -60,7 +61,8 @@ class StyleTest : public QObject {
   void everyRequestedSymbolIsInTheTable() {
     const QStringList requested = requestedSymbols();
     QVERIFY(requested.contains(QStringLiteral("folder")));
-    for (const QString& name : requested) QVERIFY2(!materialName(name).isEmpty(), qPrintable(name));
+    // The page table names its symbols by value.
+    for (const QString& name : requested + icons()) QVERIFY2(!materialName(name).isEmpty(), qPrintable(name));
   }
 
   void everyTableEntryIsOneGlyphOfTheFont() {
@@ -81,14 +83,14 @@ class StyleTest : public QObject {
   }
 
   void stripDrawsNothingWithoutRoom_data() {
-    QTest::addColumn<std::vector<int64_t>>("values");
+    QTest::addColumn<QList<qint64>>("values");
     QTest::addColumn<double>("width");
-    QTest::newRow("empty series") << std::vector<int64_t>{} << 200.0;
-    QTest::newRow("narrower than 4") << std::vector<int64_t>{3, 4} << 3.9;
+    QTest::newRow("empty series") << QList<qint64>{} << 200.0;
+    QTest::newRow("narrower than 4") << QList<qint64>{3, 4} << 3.9;
   }
 
   void stripDrawsNothingWithoutRoom() {
-    QFETCH(std::vector<int64_t>, values);
+    QFETCH(QList<qint64>, values);
     QFETCH(double, width);
     const StripGeometry g = ::stripGeometry(values, 0, width, 36);
     QVERIFY(g.bars.empty());
@@ -96,38 +98,38 @@ class StyleTest : public QObject {
   }
 
   void stripLayout_data() {
-    QTest::addColumn<std::vector<int64_t>>("values");
-    QTest::addColumn<int64_t>("step");
+    QTest::addColumn<QList<qint64>>("values");
+    QTest::addColumn<qint64>("step");
     QTest::addColumn<double>("width");
     QTest::addColumn<std::vector<double>>("heights");
     QTest::addColumn<std::vector<bool>>("accents");
     QTest::addColumn<double>("cursor");
     const double full = 34;  // H − 2
     // Max-pooling: 1 5 2 7 3 in two buckets gives 5 and 7.
-    QTest::newRow("pooled") << std::vector<int64_t>{1, 5, 2, 7, 3} << int64_t{0} << 8.0
+    QTest::newRow("pooled") << QList<qint64>{1, 5, 2, 7, 3} << qint64{0} << 8.0
                             << std::vector<double>{32 * std::log(6.0) / std::log(8.0) + 2, full}
                             << std::vector<bool>{true, false} << 0.0;
-    QTest::newRow("zero and one") << std::vector<int64_t>{0, 1} << int64_t{1} << 8.0
+    QTest::newRow("zero and one") << QList<qint64>{0, 1} << qint64{1} << 8.0
                                   << std::vector<double>{2, full} << std::vector<bool>{true, true} << 6.0;
-    QTest::newRow("negative never shows") << std::vector<int64_t>{-3, 1} << int64_t{0} << 8.0
+    QTest::newRow("negative never shows") << QList<qint64>{-3, 1} << qint64{0} << 8.0
                                           << std::vector<double>{2, full} << std::vector<bool>{true, false} << 0.0;
-    QTest::newRow("one value") << std::vector<int64_t>{5} << int64_t{0} << 100.0 << std::vector<double>{full}
+    QTest::newRow("one value") << QList<qint64>{5} << qint64{0} << 100.0 << std::vector<double>{full}
                                << std::vector<bool>{true} << 0.0;
     // Three buckets 4 apart; the cursor at 12 × 1 / 3 = 4 is exactly bar 1's left edge.
-    QTest::newRow("edge on cursor") << std::vector<int64_t>{1, 1, 1, 1} << int64_t{1} << 12.0
+    QTest::newRow("edge on cursor") << QList<qint64>{1, 1, 1, 1} << qint64{1} << 12.0
                                     << std::vector<double>{full, full, full}
                                     << std::vector<bool>{true, true, false} << 4.0;
-    QTest::newRow("last step") << std::vector<int64_t>{1, 1, 1, 1} << int64_t{3} << 12.0
+    QTest::newRow("last step") << QList<qint64>{1, 1, 1, 1} << qint64{3} << 12.0
                                << std::vector<double>{full, full, full} << std::vector<bool>{true, true, true}
                                << 10.0;
-    QTest::newRow("past the end") << std::vector<int64_t>{1, 1, 1, 1} << int64_t{10} << 12.0
+    QTest::newRow("past the end") << QList<qint64>{1, 1, 1, 1} << qint64{10} << 12.0
                                   << std::vector<double>{full, full, full} << std::vector<bool>{true, true, true}
                                   << 10.0;
   }
 
   void stripLayout() {
-    QFETCH(std::vector<int64_t>, values);
-    QFETCH(int64_t, step);
+    QFETCH(QList<qint64>, values);
+    QFETCH(qint64, step);
     QFETCH(double, width);
     QFETCH(std::vector<double>, heights);
     QFETCH(std::vector<bool>, accents);
@@ -148,7 +150,7 @@ class StyleTest : public QObject {
   }
 
   void stripKeepsAtMostOneBarPer4Points() {
-    const std::vector<int64_t> values(1000, 3);
+    const QList<qint64> values(1000, 3);
     QCOMPARE(::stripGeometry(values, 0, 203, 36).bars.size(), size_t{50});
   }
 
@@ -169,7 +171,7 @@ class StyleTest : public QObject {
     QFETCH(bool, iris);
     const Appearance look = appearanceFor(setting);
     QCOMPARE(int(look.scheme), scheme);
-    QCOMPARE(look.tint, iris ? Color::iris() : Color::system(Color::System::indigo, false));
+    QCOMPARE(look.tint, iris ? Color::iris() : systemColor(SystemColor::Indigo));
   }
 
   void palettesFollowTheScheme() {
