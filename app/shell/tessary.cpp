@@ -78,8 +78,8 @@ void Tessary::openAdvisor() {
   // Bring the first window that can be the main window to the front; never create one.
   for (QWidget* candidate : QApplication::topLevelWidgets()) {
     auto* main = qobject_cast<QMainWindow*>(candidate);
-    if (!main) continue;
-    main->show();
+    if (!main || !main->isVisible()) continue;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
     main->raise();
     main->activateWindow();
     return;
