@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QStackedLayout>
 
+#include "core/store.h"
 #include "loading_report.h"
 #include "welcome.h"
 
@@ -19,6 +20,13 @@ Entrance::Entrance(QWidget* parent) : QWidget(parent) {
   centre->addWidget(loading_, 0, 0, Qt::AlignCenter);
   stack_->addWidget(loadingPage_);
   stack_->setCurrentWidget(welcome_);
+}
+
+void Entrance::bind(Store& s) {
+  welcome_->bind(s);
+  Store* store = &s;
+  connect(store, &Store::statusChanged, this, [this, store] { setStatus(store->status()); });
+  setStatus(store->status());
 }
 
 void Entrance::setStatus(const QString& status) {

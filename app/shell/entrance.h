@@ -9,12 +9,16 @@
 class QStackedLayout;
 class Welcome;
 class LoadingReport;
+class Store;
 
 class Entrance : public QWidget {
   Q_OBJECT
 
  public:
   explicit Entrance(QWidget* parent = nullptr);
+
+  // Follows the store's status and recent list.
+  void bind(Store& s);
 
   Welcome* welcome() const { return welcome_; }
   LoadingReport* loading() const { return loading_; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QThreadPool>
 
 #include "advisor_tray.h"
@@ -11,6 +12,7 @@
 #include "core/presentation.h"
 #include "core/runner.h"
 #include "core/settings.h"
+#include "core/store.h"
 #include "entrance.h"
 #include "launch_path.h"
 #include "main_window.h"
@@ -18,16 +20,28 @@
 #include "settings_window.h"
 #include "welcome.h"
 
-Tessary::Tessary() : window_(std::make_unique<MainWindow>()) {
+Tessary::Tessary() : s_(std::make_unique<Store>()), window_(std::make_unique<MainWindow>()) {
+  Store* s = s_.get();
+  s->chooseFolder = [this] { return QFileDialog::getExistingDirectory(window_.get()); };
   entrance_ = new Entrance;
+  entrance_->bind(*s);
   window_->setContent(entrance_);
   commands_ = new MenuCommands(pages(), window_->menuBar());
   tray_ = new AdvisorTray(this);
   alerts_ = new AlertsAuthorization({}, this);
 
+  connect(commands_, &MenuCommands::openChosen, s, &Store::open);
+  connect(commands_, &MenuCommands::paletteChosen, s, [s] { s->setPaletteOpen(true); });
+  connect(commands_, &MenuCommands::inspectorChosen, s, [s] { s->setInspector(!s->inspector()); });
+  connect(commands_, &MenuCommands::pageChosen, s, [s](int page) { s->setPage(page); });
   connect(commands_, &MenuCommands::settingsChosen, this, [this] { showSettings(); });
   connect(commands_, &MenuCommands::quitChosen, qApp, &QApplication::quit);
   connect(tray_, &AdvisorTray::openAdvisorChosen, this, &Tessary::openAdvisor);
+  connect(tray_, &AdvisorTray::rescanChosen, s, [s] { s->setScanID(QUuid::createUuid()); });
+  for (auto changed : {&Store::reportChanged, &Store::titleChanged, &Store::candidatesChanged,
+                       &Store::dismissedChanged})
+    connect(s, changed, this, &Tessary::follow);
+  follow();
   connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
     if (key == u"appearance") applyAppearance();
   });
@@ -52,12 +66,20 @@ void Tessary::applyAppearance() {
   window_->setPalette(paletteFor(drawsDark(look.scheme), look.tint));
 }
 
+void Tessary::follow() {
+  const bool hasReport = s_->report().has_value();
+  commands_->update(hasReport, !s_->title().isEmpty());
+  tray_->setHasReport(hasReport);
+  tray_->setCandidates(static_cast<int>(s_->visibleCandidates().size()));
+}
+
 void Tessary::openAdvisor() {
+  s_->setPage(9);
   // Bring the first window that can be the main window to the front; never create one.
   for (QWidget* candidate : QApplication::topLevelWidgets()) {
     auto* main = qobject_cast<QMainWindow*>(candidate);
-    if (!main) continue;
-    main->show();
+    if (!main || !main->isVisible()) continue;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
     main->raise();
     main->activateWindow();
     return;
@@ -76,5 +98,5 @@ void Tessary::clearCache() {
 
 void Tessary::openAtLaunch(const QString& argument) {
   const std::optional<QString> path = launchPath(argument, QDir::currentPath());
-  if (!path) return;
+  if (path) s_->load(*path, QString(), false, false);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Tessary: the application's root. It owns the main window with its menu
-// commands, the Settings window, the change advisor's tray menu and the
-// notification authorisation, and applies the "appearance" setting to the
-// main window (the Settings window and the tray keep the desktop's look).
+// Tessary: the application's root. It owns the one Store, the main window
+// with its menu commands, the Settings window, the change advisor's tray menu
+// and the notification authorisation, and applies the "appearance" setting to
+// the main window (the Settings window and the tray keep the desktop's look).
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +14,7 @@ class Entrance;
 class MainWindow;
 class MenuCommands;
 class SettingsWindow;
+class Store;
 
 class Tessary : public QObject {
   Q_OBJECT
@@ -22,6 +23,7 @@ class Tessary : public QObject {
   Tessary();
   ~Tessary() override;
 
+  Store& store() const { return *s_; }
   MainWindow& window() const { return *window_; }
   Entrance& entrance() const { return *entrance_; }
   MenuCommands& commands() const { return *commands_; }
@@ -37,7 +39,9 @@ class Tessary : public QObject {
   void applyAppearance();
   void clearCache();
   void openAdvisor();
+  void follow();
 
+  std::unique_ptr<Store> s_;  // outlives every view that reads it
   std::unique_ptr<MainWindow> window_;
   Entrance* entrance_;
   MenuCommands* commands_;

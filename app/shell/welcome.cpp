@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app_icon.h"
+#include "core/store.h"
 #include "appearance.h"
 #include "recent_row.h"
 #include "symbols.h"
@@ -217,6 +218,17 @@ Welcome::Welcome(QWidget* parent) : QWidget(parent) {
   setRecent({});
   restyling_ = false;
   restyle();
+}
+
+void Welcome::bind(Store& s) {
+  Store* store = &s;
+  connect(this, &Welcome::openRequested, store, &Store::open);
+  connect(this, &Welcome::demoRequested, store, [store] { store->load(QString(), QString(), false, false); });
+  connect(this, &Welcome::paletteRequested, store, [store] { store->setPaletteOpen(true); });
+  connect(this, &Welcome::recentChosen, store,
+          [store](const QString& path) { store->load(path, QString(), false, false); });
+  connect(store, &Store::recentChanged, this, [this, store] { setRecent(store->recent()); });
+  setRecent(store->recent());
 }
 
 void Welcome::setRecent(const QStringList& recent) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPushButton;
+class Store;
 class QLabel;
 class QVBoxLayout;
 
@@ -17,6 +18,9 @@ class Welcome : public QWidget {
 
  public:
   explicit Welcome(QWidget* parent = nullptr);
+
+  // Follows the store's recent list and sends the choices to it.
+  void bind(Store& s);
 
   void setRecent(const QStringList& recent);
   QStringList recent() const { return recent_; }
