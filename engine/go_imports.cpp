@@ -182,17 +182,17 @@ class ImportParser {
     advance();
     if (token_.kind != Kind::Identifier) return false;
     advance();
-    if (!endOfSpec()) return false;
+    if (!endOfStatement()) return false;
     while (keyword("import")) {
       advance();
       if (token_.kind == Kind::LeftParen) {
         advance();
         while (token_.kind != Kind::RightParen && token_.kind != Kind::End)
-          if (!spec(paths)) return false;
+          if (!oneImport(paths)) return false;
         if (token_.kind != Kind::RightParen) return false;
         advance();
-        if (!endOfSpec()) return false;
-      } else if (!spec(paths)) {
+        if (!endOfStatement()) return false;
+      } else if (!oneImport(paths)) {
         return false;
       }
     }
@@ -207,7 +207,7 @@ class ImportParser {
   }
 
   // A semicolon, or a closing parenthesis or brace that makes it unnecessary.
-  bool endOfSpec() {
+  bool endOfStatement() {
     if (token_.kind == Kind::RightParen || (token_.kind == Kind::Other && token_.text == "}"))
       return true;
     if (token_.kind != Kind::Semicolon) return false;
@@ -215,12 +215,12 @@ class ImportParser {
     return true;
   }
 
-  bool spec(std::vector<std::string>& paths) {
+  bool oneImport(std::vector<std::string>& paths) {
     if (token_.kind == Kind::Identifier || token_.kind == Kind::Period) advance();
     if (token_.kind != Kind::String) return false;
     if (auto path = unquoteGo(token_.text)) paths.push_back(std::move(*path));
     advance();
-    return endOfSpec();
+    return endOfStatement();
   }
 
   Scanner scanner_;

@@ -57,7 +57,7 @@ TEST(ImportParsers, GoImportClauses) {
       {"missing import path", "package p\nimport a\n", std::nullopt},
       {"number as import path", "package p\nimport 42\n", std::nullopt},
       {"rune as import path", "package p\nimport 'a'\n", std::nullopt},
-      {"two paths in one spec", "package p\nimport \"a\" \"b\"\n", std::nullopt},
+      {"two paths in one import", "package p\nimport \"a\" \"b\"\n", std::nullopt},
       {"keyword as import name", "package p\nimport func \"a\"\n", std::nullopt},
       {"group never closed", "package p\nimport (\n\"a\"\n", std::nullopt},
       {"string never closed", "package p\nimport \"abc\n", std::nullopt},
