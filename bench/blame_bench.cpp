@@ -1,30 +1,46 @@
-// blame of a long-lived file in a large history, end to end through the
-// engine, against a bare "git blame --line-porcelain" of the same file.
-// Target: at most 1.1 times the bare run. Exit status 1 when missed.
+// blame_bench [commits] [runs]: blame of a long-lived file of thousands of
+// lines in a large history, through the engine end to end, against a bare
+// "git blame --line-porcelain" of the same file. Target: at most 1.1 times.
+// Exit status 1 when the target is missed.
 
-#include "bench_repo.h"
+#include "long_file.h"
+#include "measure.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   const int commits = argc > 1 ? std::atoi(argv[1]) : 3000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
-  bench::Scratch scratch;
-  const std::string root = scratch.path() + "/repo";
-  const std::string tip = bench::buildRepository(root, commits, 4000);
-  const Git git(root);
-  const std::string engine = bench::tessary();
+  const std::string root = scratchFolder() + "/repo";
+  std::fprintf(stderr, "writing a repository of %d commits at %s\n", commits, root.c_str());
+  const std::string tip = makeLongFileRepository(root, commits, 4000);
+  const std::vector<std::string> environment = {
+      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(), "XDG_DATA_HOME=" + scratchFolder()};
+  const std::string tessary = programFolder() + "/tessary";
 
-  size_t lines = 0;
-  auto bare = [&] {
-    lines = git.run({"blame", "--no-textconv", "--line-porcelain", tip, "--", bench::kHot}).size();
-  };
+  long peak = 0;
   size_t answer = 0;
-  auto ours = [&] { answer = bench::runProgram(engine, {"blame", root, tip, bench::kHot}).size(); };
-  const auto [base, engineTime] = bench::compare(runs, bare, ours);
-  const double ratio = engineTime / base;
-  std::printf("blame %s over %d commits: git %.3f s (%zu bytes), tessary %.3f s (%zu bytes), "
-              "ratio %.3f (target 1.1)\n",
-              bench::kHot, commits, base, lines, engineTime, answer, ratio);
+  const Pairs times = alternate(
+      runs,
+      [&] {
+        return measure("/usr/bin/git",
+                       {"-C", root, "blame", "--no-textconv", "--line-porcelain", tip, "--",
+                        kLongFile},
+                       environment)
+            .seconds;
+      },
+      [&] {
+        const Measured m = measure(tessary, {"blame", root, tip, kLongFile}, environment);
+        if (m.status != 0) std::abort();
+        peak = std::max(peak, m.peakKilobytes);
+        answer = m.out.size();
+        return m.seconds;
+      });
+  const double ratio = times.ratio;
+  std::printf("blame %s over %d commits: git %.3f s, tessary %.3f s (%zu bytes, peak %ld KiB), "
+              "median ratio %.3f (target 1.1)\n",
+              kLongFile, commits, times.a, times.b, answer, peak, ratio);
   return ratio <= 1.1 ? 0 : 1;
 }

@@ -1,51 +1,65 @@
-// timeline of a file with hundreds of revisions, end to end through the
-// engine, against the bare "git log --follow … --raw --numstat" it runs plus
-// one "cat-file --batch" pass over the same blobs.
-// Target: at most 1.2 times the bare runs. Exit status 1 when missed.
+// timeline_bench [commits] [runs]: the history of a file with hundreds of
+// revisions, through the engine end to end, against the bare
+// "git log --follow … --raw --numstat" it runs plus one "cat-file --batch"
+// pass over the same blobs. Target: at most 1.2 times.
+// Exit status 1 when the target is missed.
 
-#include "bench_repo.h"
-#include "fields.h"
+#include "long_file.h"
+#include "measure.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   const int commits = argc > 1 ? std::atoi(argv[1]) : 3000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
-  bench::Scratch scratch;
-  const std::string root = scratch.path() + "/repo";
-  const std::string tip = bench::buildRepository(root, commits, 3000);
-  const Git git(root);
-  const std::string engine = bench::tessary();
+  const std::string root = scratchFolder() + "/repo";
+  std::fprintf(stderr, "writing a repository of %d commits at %s\n", commits, root.c_str());
+  const std::string tip = makeLongFileRepository(root, commits, 3000);
+  const std::vector<std::string> environment = {
+      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(), "XDG_DATA_HOME=" + scratchFolder()};
+  const std::string tessary = programFolder() + "/tessary";
 
-  const std::vector<std::string> log = {
-      "log", "--first-parent", "--follow", "-M", "--no-ext-diff", "--no-textconv", "--no-abbrev",
-      "--raw", "--numstat", "-z", "--format=@%H", tip, "--", bench::kHot};
-  // The blob ids the engine will count, found once ahead of the timing.
+  // The blobs the engine counts, listed once ahead of the timing: the new id
+  // of every raw entry.
   std::string ids;
   size_t revisions = 0;
-  const std::string raw = git.run({"log", "--first-parent", "--follow", "--no-abbrev", "--format=",
-                                   "--raw", tip, "--", bench::kHot});
-  std::string_view rest = raw;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    const auto parts = fields(rest.substr(0, rest.find('\t')));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (parts.size() != 5) continue;
-    ids += std::string(parts[3]) + "\n";
+  const std::string raw = gitIn(root, "", {"log", "--first-parent", "--follow", "--no-abbrev",
+                                           "--format=", "--raw", tip, "--", kLongFile});
+  for (size_t start = 0, end; (end = raw.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = raw.substr(start, end - start);
+    if (line.empty() || line[0] != ':') continue;
+    const size_t status = line.rfind(' ', line.find('\t'));
+    const size_t id = line.rfind(' ', status - 1) + 1;
+    ids += line.substr(id, status - id) + "\n";
     ++revisions;
   }
-  auto bare = [&] {
-    git.run(log);
-    Git::Stream batch(git, {"cat-file", "--batch"}, ids);
-    batch.child().readAll();
-    batch.finish();
-  };
+
+  long peak = 0;
   size_t answer = 0;
-  auto ours = [&] { answer = bench::runProgram(engine, {"timeline", root, tip, bench::kHot}).size(); };
-  const auto [base, engineTime] = bench::compare(runs, bare, ours);
-  const double ratio = engineTime / base;
+  const Pairs times = alternate(
+      runs,
+      [&] {
+        return measure("/usr/bin/git",
+                       {"-C", root, "log", "--first-parent", "--follow", "-M", "--no-ext-diff",
+                        "--no-textconv", "--no-abbrev", "--raw", "--numstat", "-z",
+                        "--format=@%H", tip, "--", kLongFile},
+                       environment)
+                   .seconds +
+               measure("/usr/bin/git", {"-C", root, "cat-file", "--batch"}, environment, ids)
+                   .seconds;
+      },
+      [&] {
+        const Measured m = measure(tessary, {"timeline", root, tip, kLongFile}, environment);
+        if (m.status != 0) std::abort();
+        peak = std::max(peak, m.peakKilobytes);
+        answer = m.out.size();
+        return m.seconds;
+      });
+  const double ratio = times.ratio;
   std::printf("timeline %s: %zu revisions over %d commits: git %.3f s, tessary %.3f s "
-              "(%zu bytes), ratio %.3f (target 1.2)\n",
-              bench::kHot, revisions, commits, base, engineTime, answer, ratio);
+              "(%zu bytes, peak %ld KiB), median ratio %.3f (target 1.2)\n",
+              kLongFile, revisions, commits, times.a, times.b, answer, peak, ratio);
   return ratio <= 1.2 ? 0 : 1;
 }

@@ -77,6 +77,10 @@ std::vector<Attribution> parseBlame(std::string_view text) {
 }
 
 std::vector<Attribution> blame(const Git& git, const std::string& tip, const std::string& path) {
+  // git blame takes by far the longest, so it starts first and works while the
+  // checks run; a refused file only ends it early.
+  Git::Stream attribution(git, {"blame", "--no-textconv", "--line-porcelain", tip, "--", path}, "",
+                          ErrorMode::Collect);
   const std::string id = regularFile(git, tip, path);
   if (parseCount(git.run({"cat-file", "-s", id})) > kBlameBytes)
     throw Failure("Blame is limited to 2 MB.");
@@ -85,7 +89,10 @@ std::vector<Attribution> blame(const Git& git, const std::string& tip, const std
     throw Failure("Binary files have no line attribution.");
   if (std::count(content.begin(), content.end(), '\n') > kBlameLines)
     throw Failure("Blame is limited to 50,000 lines.");
-  return parseBlame(git.run({"blame", "--no-textconv", "--line-porcelain", tip, "--", path}));
+  Child& child = attribution.child();
+  const std::string output = child.readAll();
+  if (child.wait() != 0) throw Failure(child.errorText());
+  return parseBlame(output);
 }
 
 void blameCommand(Request& request) {
