@@ -80,6 +80,8 @@ QPalette paletteFor(bool dark, const QColor& tint) {
   return p;
 }
 
+QPalette desktopPalette(bool dark) { return paletteFor(dark, systemColor(SystemColor::Blue)); }
+
 QColor secondary(const QPalette& palette) { return palette.color(QPalette::PlaceholderText); }
 
 bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }

@@ -26,6 +26,10 @@ bool desktopPrefersDark();
 // A complete palette for one scheme and tint.
 QPalette paletteFor(bool dark, const QColor& tint);
 
+// The look of every window but the main one: the desktop's scheme and the
+// default blue accent.
+QPalette desktopPalette(bool dark);
+
 // The secondary style of texts and strokes in a palette.
 QColor secondary(const QPalette& palette);
 // Whether a palette is a dark one.

@@ -6,8 +6,6 @@
 
 #include "app_icon.h"
 #include "appearance.h"
-#include "colors.h"
-#include "core/presentation.h"
 #include "tessary.h"
 #include "main_window.h"
 
@@ -19,7 +17,7 @@ int main(int argc, char* argv[]) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setWindowIcon(appIcon());
   // Windows other than the main one keep the desktop's own scheme and accent.
-  QApplication::setPalette(paletteFor(desktopPrefersDark(), systemColor(SystemColor::Blue)));
+  QApplication::setPalette(desktopPalette(desktopPrefersDark()));
 
   Tessary root;
   root.window().show();

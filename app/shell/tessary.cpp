@@ -1,6 +1,7 @@
 #include "tessary.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileDialog>
 #include <QThreadPool>
@@ -45,6 +46,17 @@ Tessary::Tessary() : s_(std::make_unique<Store>()), window_(std::make_unique<Mai
   connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
     if (key == u"appearance") applyAppearance();
   });
+  QDBusConnection::sessionBus().connect(
+      QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
+      SLOT(desktopSettingChanged(QString, QString, QDBusVariant)));
+  applyAppearance();
+}
+
+void Tessary::desktopSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+  if (group != u"org.freedesktop.appearance" || key != u"color-scheme") return;
+  const bool dark = value.variant().toUInt() == 1;
+  QApplication::setPalette(desktopPalette(dark));
   applyAppearance();
 }
 

@@ -4,6 +4,7 @@
 // and the notification authorisation, and applies the "appearance" setting to
 // the main window (the Settings window and the tray keep the desktop's look).
 
+#include <QDBusVariant>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -37,6 +38,8 @@ class Tessary : public QObject {
 
  private:
   void applyAppearance();
+  // The desktop portal announces a new colour-scheme preference.
+  Q_SLOT void desktopSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
   void clearCache();
   void openAdvisor();
   void follow();

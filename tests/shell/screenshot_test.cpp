@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include "activity_strip.h"
 #include "appearance.h"
 #include "colors.h"
 #include "core/presentation.h"
@@ -50,8 +52,19 @@ class ScreenshotTest : public QObject {
     entrance.setStatus(QStringLiteral("Reading commit history…"));
     shoot(entrance, QStringLiteral("loading-") + suffix);
     SettingsWindow settings;
-    settings.setPalette(paletteFor(drawsDark(look.scheme), systemColor(SystemColor::Blue)));
+    settings.setPalette(desktopPalette(drawsDark(look.scheme)));
     shoot(settings, QStringLiteral("settings-") + suffix, settings.sizeHint());
+
+    // The activity strip over a long history, cursor at 60 %.
+    QList<qint64> values;
+    for (int i = 0; i < 400; ++i) values.append((i * 7919) % 23 + (i % 37 == 0 ? 60 : 0));
+    QWidget frame;
+    frame.setAutoFillBackground(true);
+    frame.setPalette(paletteFor(drawsDark(look.scheme), look.tint));
+    auto* column = new QVBoxLayout(&frame);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(new ActivityStrip(values, 240));
+    shoot(frame, QStringLiteral("strip-") + suffix, {640, 76});
   }
 };
 
