@@ -15,11 +15,17 @@ MenuCommands::MenuCommands(const QStringList& titles, QMenuBar* bar) : QObject(b
   for (int i = 0; i < 3; ++i) {
     QAction* action = file->addAction(i < titles.size() ? titles[i] : QString());
     action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
+    action->setObjectName(QStringLiteral("page%1").arg(i));
     connect(action, &QAction::triggered, this, [this, i] { emit pageChosen(i); });
     pages_[static_cast<size_t>(i)] = action;
   }
+  open_->setObjectName(QStringLiteral("openRepository"));
+  palette_->setObjectName(QStringLiteral("commandPalette"));
+  inspector_->setObjectName(QStringLiteral("toggleInspector"));
   file->addSeparator();
+  // Named, so other views (the sidebar's settings link) can trigger it.
   settings_ = file->addAction(QStringLiteral("Settings…"));
+  settings_->setObjectName(QStringLiteral("settings"));
   settings_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
   settings_->setMenuRole(QAction::PreferencesRole);
   file->addSeparator();

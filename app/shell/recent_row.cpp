@@ -51,7 +51,7 @@ void RecentRow::restyle() {
   if (restyling_) return;
   restyling_ = true;
   const qreal ratio = devicePixelRatioF();
-  folder_->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), 20, tint(palette()), ratio));
+  folder_->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), 18, tint(palette()), ratio));
   chevron_->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), 16, secondary(palette()), ratio));
   place_->setColor(secondary(palette()));
   restyling_ = false;

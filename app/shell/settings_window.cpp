@@ -24,7 +24,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("settings"));
   setWindowTitle(QStringLiteral("Settings"));
   setModal(false);
-  setFixedWidth(360 + 2 * 28);
+  setFixedWidth(360);
 
   appearance_ = new QComboBox;
   appearance_->addItems({QStringLiteral("Dark"), QStringLiteral("Light"), QStringLiteral("System")});

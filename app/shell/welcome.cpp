@@ -125,18 +125,18 @@ Welcome::Welcome(QWidget* parent) : QWidget(parent) {
   auto* openRow = new QHBoxLayout(open_);
   openRow->setContentsMargins(12, 8, 12, 8);
   openRow->setSpacing(7);
-  auto* openIcon = new QLabel;
-  openIcon->setObjectName(QStringLiteral("openIcon"));
-  auto* openText = plain(QStringLiteral("Open Repository…"));
-  openText->setObjectName(QStringLiteral("openText"));
-  openText->setFont(fontFor(TextStyle::body, QFont::DemiBold));
-  auto* openHint = plain(hint(QKeySequence(Qt::CTRL | Qt::Key_O)));
-  openHint->setObjectName(QStringLiteral("openHint"));
-  openHint->setFont(fontFor(TextStyle::body));
-  openRow->addWidget(openIcon);
-  openRow->addWidget(openText);
+  openIcon_ = new QLabel;
+  openIcon_->setObjectName(QStringLiteral("openIcon"));
+  openText_ = plain(QStringLiteral("Open Repository…"));
+  openText_->setObjectName(QStringLiteral("openText"));
+  openText_->setFont(fontFor(TextStyle::body, QFont::DemiBold));
+  openHint_ = plain(hint(QKeySequence(Qt::CTRL | Qt::Key_O)));
+  openHint_->setObjectName(QStringLiteral("openHint"));
+  openHint_->setFont(fontFor(TextStyle::body));
+  openRow->addWidget(openIcon_);
+  openRow->addWidget(openText_);
   openRow->addStretch(1);
-  openRow->addWidget(openHint);
+  openRow->addWidget(openHint_);
   open_->setFixedSize(240 + 24, 34);
   leftColumn->addWidget(open_);
 
@@ -188,14 +188,14 @@ Welcome::Welcome(QWidget* parent) : QWidget(parent) {
   auto* hintRow = new QHBoxLayout(hint_);
   hintRow->setContentsMargins(16, 16, 16, 16);
   hintRow->setSpacing(6);
-  auto* hintIcon = new QLabel;
-  hintIcon->setObjectName(QStringLiteral("hintIcon"));
-  auto* hintText = plain(QStringLiteral("Drop a Git folder anywhere"));
-  hintText->setObjectName(QStringLiteral("hintText"));
-  hintText->setFont(fontFor(TextStyle::body));
+  hintIcon_ = new QLabel;
+  hintIcon_->setObjectName(QStringLiteral("hintIcon"));
+  hintText_ = plain(QStringLiteral("Drop a Git folder anywhere"));
+  hintText_->setObjectName(QStringLiteral("hintText"));
+  hintText_->setFont(fontFor(TextStyle::body));
   hintRow->addStretch(1);
-  hintRow->addWidget(hintIcon);
-  hintRow->addWidget(hintText);
+  hintRow->addWidget(hintIcon_);
+  hintRow->addWidget(hintText_);
   hintRow->addStretch(1);
   rightColumn->addWidget(hint_);
 
@@ -265,18 +265,15 @@ void Welcome::restyle() {
   };
   paint(tagline_, QPalette::WindowText, second);
   paint(empty_, QPalette::WindowText, second);
-  auto* hintText = hint_->findChild<QLabel*>(QStringLiteral("hintText"));
-  paint(hintText, QPalette::WindowText, second);
-  hint_->findChild<QLabel*>(QStringLiteral("hintIcon"))
-      ->setPixmap(symbolPixmap(QStringLiteral("arrow.down.doc"), 16, second, ratio));
+  paint(hintText_, QPalette::WindowText, second);
+  hintIcon_->setPixmap(symbolPixmap(QStringLiteral("arrow.down.doc"), 16, second, ratio));
 
   const QColor white(Qt::white);
   QColor faded = white;
   faded.setAlphaF(0.8f);
-  open_->findChild<QLabel*>(QStringLiteral("openIcon"))
-      ->setPixmap(symbolPixmap(QStringLiteral("folder"), 17, white, ratio));
-  paint(open_->findChild<QLabel*>(QStringLiteral("openText")), QPalette::WindowText, white);
-  paint(open_->findChild<QLabel*>(QStringLiteral("openHint")), QPalette::WindowText, faded);
+  openIcon_->setPixmap(symbolPixmap(QStringLiteral("folder"), 17, white, ratio));
+  paint(openText_, QPalette::WindowText, white);
+  paint(openHint_, QPalette::WindowText, faded);
 
   demo_->setIcon(symbol(QStringLiteral("square.stack.3d.up"), tint(palette())));
   paint(demo_, QPalette::ButtonText, tint(palette()));

@@ -45,5 +45,10 @@ class Welcome : public QWidget {
   QWidget* rows_ = nullptr;
   QVBoxLayout* rowsLayout_ = nullptr;
   QWidget* hint_ = nullptr;
+  QLabel* openIcon_ = nullptr;
+  QLabel* openText_ = nullptr;
+  QLabel* openHint_ = nullptr;
+  QLabel* hintIcon_ = nullptr;
+  QLabel* hintText_ = nullptr;
   bool restyling_ = true;  // until every part exists
 };
