@@ -1,6 +1,7 @@
 #include "welcome.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app_icon.h"
 #include "core/store.h"
@@ -46,13 +48,22 @@ class Prominent : public QPushButton {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 7, 7);
     painter.fillPath(path, fill);
-    if (hasFocus()) {
+    if (hasFocus() && keyboardFocus_) {
       QColor ring = fill.lighter(140);
       ring.setAlphaF(0.6f);
       painter.setPen(QPen(ring, 1.0));
       painter.drawPath(path);
     }
   }
+
+  // The ring marks keyboard focus only, not the focus a window gives at start.
+  void focusInEvent(QFocusEvent* event) override {
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QPushButton::focusInEvent(event);
+  }
+
+ private:
+  bool keyboardFocus_ = false;
 };
 
 // The dashed frame around the drop hint.
@@ -233,9 +244,8 @@ void Welcome::bind(Store& s) {
 
 void Welcome::setRecent(const QStringList& recent) {
   recent_ = recent;
-  while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-    delete item->widget();
-    delete item;
+  while (const std::unique_ptr<QLayoutItem> item{rowsLayout_->takeAt(0)}) {
+    const std::unique_ptr<QWidget> row{item->widget()};
   }
   for (const QString& path : recent) {
     auto* row = new RecentRow(path);
