@@ -20,6 +20,8 @@
 #include "core/presentation.h"
 #include "core/runner.h"
 #include "core/settings.h"
+#include "entrance.h"
+#include "welcome.h"
 #include "main_window.h"
 #include "menu_commands.h"
 #include "settings_window.h"
@@ -218,6 +220,9 @@ class CommandsTest : public QObject {
     Settings::shared().set(QStringLiteral("appearance"), setting);
     QCOMPARE(isDark(root.window().palette()), dark);
     QCOMPARE(::tint(root.window().palette()), tint);
+    // The start page stands on night in the dark, on the window background in the light.
+    QCOMPARE(root.entrance().welcome()->palette().color(QPalette::Window),
+             dark ? Color::night() : Color::role(Color::Role::windowBackground, false));
     // The Settings window keeps the desktop's look.
     SettingsWindow& settings = root.showSettings();
     QCOMPARE(settings.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
