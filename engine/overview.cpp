@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include <cctype>
+#include <future>
 #include <string_view>
 
 namespace {
@@ -98,12 +99,20 @@ void branchOverview(Request& request, bool reuse) {
   }
 
   progress("Reading commit history\u2026");
+  // The tip's files do not depend on its history, and the list of every
+  // reachable commit not on the first-parent line: both run meanwhile. A
+  // future's end waits for its thread, so a failure here leaves none behind.
+  auto files = std::async(std::launch::async, [&] { return snapshot(git, tip); });
+  const bool whole = revision == tip && !result.Shallow;
+  auto reachable = std::async(std::launch::async, [&] {
+    return whole ? words(git.run({"rev-list", tip, "--"})) : std::vector<std::string>();
+  });
   result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
-  if (revision == tip && result.Timeline.size() >= kParallelTimeline && !result.Shallow) {
-    const std::vector<std::string> ids = words(git.run({"rev-list", tip, "--"}));
+  if (whole && result.Timeline.size() >= kParallelTimeline) {
+    const std::vector<std::string> ids = reachable.get();
     commits.resize((ids.size() + kHistoryBatch - 1) / kHistoryBatch);
     readBatches(git, ids, [&](size_t batch, std::vector<Commit>&& read) {
       commits[batch] = encodeElements(read);
@@ -115,12 +124,16 @@ void branchOverview(Request& request, bool reuse) {
     commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
 
   progress("Measuring tracked files\u2026");
-  result.Files = snapshot(git, tip);
+  result.Files = files.get();
 
   std::string encoded = encode(result, {std::nullopt, std::move(commits), std::nullopt});
   saved.reset();
   entry.reset();
-  writeCache(key, header, encoded);
+  // The entry is the header line and the answer: put the header in front
+  // for storing, in the room the answer left, rather than copy the answer.
+  encoded.insert(0, header + '\n');
+  writeCache(key, encoded);
+  encoded.erase(0, header.size() + 1);
   request.encoded = std::move(encoded);
 }
 
