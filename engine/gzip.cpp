@@ -44,10 +44,10 @@ std::optional<std::string> gunzip(std::string_view data, size_t limit) {
   guess = std::clamp<size_t>(guess, 1, std::max<size_t>(1, data.size() * kMostInflation));
   std::string out;
   for (size_t room = std::min(guess, limit);; room = std::min(limit, room * 2)) {
-    out.resize(room);
+    out.resize(room + kReadAhead);
     size_t used = 0, written = 0;
     const libdeflate_result status = libdeflate_gzip_decompress_ex(
-        decompressor.get(), data.data(), data.size(), out.data(), out.size(), &used, &written);
+        decompressor.get(), data.data(), data.size(), out.data(), room, &used, &written);
     if (status == LIBDEFLATE_SUCCESS) {
       out.resize(written);
       return out;

@@ -11,6 +11,10 @@
 // One gzip member holding `data`; nothing when the compressed bytes would exceed `limit`.
 std::optional<std::string> gzip(std::string_view data, size_t limit);
 
-// The content of the first gzip member of `data` (what follows it is not read);
-// nothing when the data is damaged or would inflate past `limit` bytes.
+// Spare capacity left after an inflated value, for parsers that read ahead.
+inline constexpr size_t kReadAhead = 64;
+
+// The content of the first gzip member of `data` (what follows it is not read),
+// with at least kReadAhead bytes of spare capacity; nothing when the data is
+// damaged or would inflate past `limit` bytes.
 std::optional<std::string> gunzip(std::string_view data, size_t limit);

@@ -37,6 +37,34 @@ std::string tipOf(const Git& git, const std::string& branch) {
   return git.run({"rev-parse", "--verify", revision + "^{commit}"});
 }
 
+// The first-parent line of `tip` as the saved line plus the commits after it,
+// when the new line runs through the saved tip; nothing otherwise (a merge
+// can make the first-parent line bypass it). `encoded` holds the new part.
+std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverview& saved,
+                                               const std::string& tip, std::string& encoded) {
+  const std::string lines =
+      git.run({"rev-list", "--first-parent", "--reverse", "--parents", saved.Tip + ".." + tip});
+  const std::string_view savedLine = saved.Timeline;
+  if (lines.empty() || savedLine.size() < saved.Tip.size() + 2 ||
+      savedLine.substr(savedLine.size() - saved.Tip.size() - 1, saved.Tip.size()) != saved.Tip)
+    return {};
+  std::vector<std::string> ids;
+  size_t start = 0;
+  while (start < lines.size()) {
+    size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    const std::vector<std::string> fields = words(std::string_view(lines).substr(start, end - start));
+    if (fields.empty()) return {};
+    // The oldest new commit must stand on the saved tip.
+    if (ids.empty() && (fields.size() < 2 || fields[1] != saved.Tip)) return {};
+    ids.push_back(fields[0]);
+    start = end + 1;
+  }
+  encoded = encodeElements(ids);
+  return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, saved.Timeline),
+                       EncodedPiece(std::in_place_type<std::string_view>, encoded)};
+}
+
 void branchOverview(Request& request, bool reuse) {
   // Buffers of a long history are large: mapped one by one, each goes back
   // to the system when freed instead of keeping the heap at its peak.
@@ -76,7 +104,7 @@ void branchOverview(Request& request, bool reuse) {
     const std::string_view body = newline == std::string::npos
                                       ? std::string_view(*entry)
                                       : std::string_view(*entry).substr(newline + 1);
-    saved = readStoredOverview(body);
+    saved = readStoredOverview(body, entry->capacity() - entry->size());
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
       const auto borrowed = [](std::string_view elements) {
@@ -107,7 +135,10 @@ void branchOverview(Request& request, bool reuse) {
   auto reachable = std::async(std::launch::async, [&] {
     return whole ? words(git.run({"rev-list", tip, "--"})) : std::vector<std::string>();
   });
-  result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
+  std::optional<EncodedPieces> timeline;
+  std::string newTimeline;
+  if (saved) timeline = continuedTimeline(git, *saved, tip, newTimeline);
+  if (!timeline) result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
@@ -126,7 +157,7 @@ void branchOverview(Request& request, bool reuse) {
   progress("Measuring tracked files\u2026");
   result.Files = files.get();
 
-  std::string encoded = encode(result, {std::nullopt, std::move(commits), std::nullopt});
+  std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::nullopt});
   saved.reset();
   entry.reset();
   // The entry is the header line and the answer: put the header in front
