@@ -27,14 +27,56 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
-// The commit a local branch (or HEAD for "") names, or "" when there is none.
-// A branch must be an existing ref under refs/heads: revision syntax such as
-// "main~3", "main:file" or an option never reaches rev-parse as a branch.
-std::string tipOf(const Git& git, const std::string& branch) {
-  const std::string revision = branch.empty() ? "HEAD" : "refs/heads/" + branch;
-  if (!branch.empty() && !git.succeeds({"show-ref", "--verify", "--quiet", revision})) return "";
-  if (!git.succeeds({"rev-parse", "--verify", "--quiet", revision + "^{commit}"})) return "";
-  return git.run({"rev-parse", "--verify", revision + "^{commit}"});
+struct LocalBranch {
+  std::string shortName;  // as the answer lists it
+  std::string fullName;   // "refs/heads/…"
+  std::string type;       // of the object it names
+  std::string id;
+};
+
+// The local branches in ref-name order, with what each one names.
+std::vector<LocalBranch> localBranches(const Git& git) {
+  const std::string listing = git.run(
+      {"for-each-ref", "--format=%(refname:short)%00%(refname)%00%(objecttype)%00%(objectname)",
+       "refs/heads"});
+  std::vector<LocalBranch> branches;
+  size_t start = 0;
+  while (start < listing.size()) {
+    size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    std::string_view line = std::string_view(listing).substr(start, end - start);
+    start = end + 1;
+    std::string fields[4];
+    for (std::string& field : fields) {
+      const size_t nul = line.find('\0');
+      field = line.substr(0, nul);
+      line.remove_prefix(nul == std::string_view::npos ? line.size() : nul + 1);
+    }
+    if (!fields[0].empty()) branches.push_back({fields[0], fields[1], fields[2], fields[3]});
+  }
+  return branches;
+}
+
+// The commit `revision` names, or "" when it names none.
+std::string commitOf(const Git& git, const std::string& revision) {
+  Git::Outcome outcome = git.capture({"rev-parse", "--verify", "--quiet", revision + "^{commit}"});
+  if (outcome.status != 0) return "";
+  while (!outcome.output.empty() && outcome.output.back() == '\n') outcome.output.pop_back();
+  return outcome.output;
+}
+
+// The commit a local branch names, or "" when there is none. The branch must
+// be an existing ref under refs/heads: revision syntax such as "main~3",
+// "main:file" or an option never reaches rev-parse as a branch.
+std::string branchCommit(const Git& git, const std::vector<LocalBranch>& branches,
+                         const std::string& branch) {
+  const std::string full = "refs/heads/" + branch;
+  for (const LocalBranch& b : branches) {
+    if (b.fullName != full) continue;
+    if (b.type == "commit") return b.id;
+    return commitOf(git, full);  // a tag under refs/heads still names its commit
+  }
+  return "";
 }
 
 // The first-parent line of `tip` as the saved line plus the commits after it,
@@ -72,15 +114,18 @@ void branchOverview(Request& request, bool reuse) {
   const Git& git = request.git;
   Result& result = request.result;
   const std::string branch = request.arg(2);
-  result.Branch = branch;
-  if (branch.empty()) {
-    result.Branch = git.run({"branch", "--show-current"});
-    if (result.Branch.empty()) result.Branch = "Detached HEAD";
-  }
-  result.Branches = words(git.run({"for-each-ref", "--format=%(refname:short)", "refs/heads"}));
-  result.Shallow = git.run({"rev-parse", "--is-shallow-repository"}) == "true";
+  // These runs are independent of each other: each waits only for git.
+  const auto async = [](auto work) { return std::async(std::launch::async, work); };
+  auto current = async([&] { return branch.empty() ? git.run({"branch", "--show-current"}) : ""; });
+  auto shallow = async([&] { return git.run({"rev-parse", "--is-shallow-repository"}); });
+  auto head = async([&] { return branch.empty() ? commitOf(git, "HEAD") : ""; });
+  const std::vector<LocalBranch> branches = localBranches(git);
+  for (const LocalBranch& b : branches) result.Branches.push_back(b.shortName);
+  result.Branch = branch.empty() ? current.get() : branch;
+  if (result.Branch.empty()) result.Branch = "Detached HEAD";
+  result.Shallow = shallow.get() == "true";
 
-  result.Tip = tipOf(git, branch);
+  result.Tip = branch.empty() ? head.get() : branchCommit(git, branches, branch);
   if (result.Tip.empty()) {
     if (branch.empty() && result.Branches.empty()) return;  // no commit yet
     throw Failure("Branch unavailable");
