@@ -276,7 +276,8 @@ TEST_F(Overview, OnlyAnExistingLocalBranchIsAccepted) {
   repo.write("go.mod", "module x\n");
   for (int i = 0; i < 4; ++i) repo.commit("c" + std::to_string(i));
   repo.git({"tag", "v1"});
-  repo.git({"update-ref", "refs/heads/blob", trimmed(repo.git({"rev-parse", "HEAD:go.mod"}))});
+  // git refuses to point a branch at a blob; the file does not.
+  repo.write(".git/refs/heads/blob", repo.git({"rev-parse", "HEAD:go.mod"}));
   repo.git({"checkout", "-q", "HEAD~1"});
   for (const std::string branch : {"missing", "main~3", "main@{1}", "main:go.mod", "-x", "v1",
                                    "HEAD", "refs/heads/main", "blob"}) {
