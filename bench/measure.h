@@ -1,7 +1,6 @@
 #pragma once
 // Timing and peak memory of one program run, for the benchmarks.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,6 @@ struct Measured {
 
 Measured measure(const std::string& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::string& input = "");
-
-// The median of `runs` calls of `once`, each returning seconds.
-template <typename Once>
-double median(int runs, Once once) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(once());
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 // The folder of the running benchmark program (where tessary lies too).
 std::string programFolder();

@@ -12,6 +12,7 @@
 #include "measure.h"
 #include "synthetic.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -106,31 +107,46 @@ int main(int argc, char** argv) {
   std::printf("repository: %zu commits, %zu first-parent, %u processors usable\n", ids.size(),
               firstParent, unsigned(usableProcessors()));
 
-  const int runs = 3;
-  const double raw = median(runs, [&] { return rawLimit(root, ids); });
-  Measured cold;
-  const double coldTime = median(runs, [&] {
+  // The machine's load changes while this runs: each round measures every
+  // figure once, and the medians over the rounds are printed.
+  const int rounds = 5;
+  std::vector<double> raws, colds, exacts, incrementals, memory;
+  std::vector<double> coldRatios, exactRatios, incrementalRatios;
+  size_t answerSize = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const double raw = rawLimit(root, ids);
     engine({"clear"});
-    cold = engine({"index", root, ""});
-    return cold.seconds;
-  });
-  const std::string answer = cold.out.substr(cold.out.rfind('\n', cold.out.size() - 2) + 1);
-  const double exact = median(5, [&] { return engine({"overview", root, ""}).seconds; });
-  int added = 0;
-  const double incremental = median(runs, [&] {
-    addCommit(root, ++added);
-    return engine({"overview", root, ""}).seconds;
-  });
+    const Measured cold = engine({"index", root, ""});
+    const std::string answer = cold.out.substr(cold.out.rfind('\n', cold.out.size() - 2) + 1);
+    answerSize = answer.size();
+    const double exact = engine({"overview", root, ""}).seconds;
+    addCommit(root, round + 1);
+    const double incremental = engine({"overview", root, ""}).seconds;
+    raws.push_back(raw);
+    colds.push_back(cold.seconds);
+    exacts.push_back(exact);
+    incrementals.push_back(incremental);
+    memory.push_back(cold.peakKilobytes * 1024.0);
+    coldRatios.push_back(cold.seconds / raw);
+    exactRatios.push_back(exact / cold.seconds);
+    incrementalRatios.push_back(incremental / cold.seconds);
+  }
+  const auto mid = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  const double raw = mid(raws), coldTime = mid(colds), exact = mid(exacts),
+               incremental = mid(incrementals), peak = mid(memory);
 
   std::printf("%-34s %14s %14s %10s\n", "", "measured", "reference", "ratio");
-  row("cold index / raw git log batches", seconds(coldTime), seconds(raw), coldTime / raw, "",
+  row("cold index / raw git log batches", seconds(coldTime), seconds(raw), mid(coldRatios), "",
       "<= 1.15");
-  row("exact reuse / cold index", seconds(exact), seconds(coldTime), 100 * exact / coldTime, "%",
+  row("exact reuse / cold index", seconds(exact), seconds(coldTime), 100 * mid(exactRatios), "%",
       "<= 3%");
   row("incremental / cold index", seconds(incremental), seconds(coldTime),
-      100 * incremental / coldTime, "%", "<= 10%");
-  row("peak memory / answer size", megabytes(cold.peakKilobytes * 1024.0),
-      megabytes(double(answer.size())), cold.peakKilobytes * 1024.0 / double(answer.size()), "",
-      "<= 3");
+      100 * mid(incrementalRatios), "%", "<= 10%");
+  row("peak memory / answer size", megabytes(peak), megabytes(double(answerSize)),
+      peak / double(answerSize), "", "<= 3");
+  std::printf("(medians of %d rounds; ratios are medians of each round's ratio)\n", rounds);
   return 0;
 }

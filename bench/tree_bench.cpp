@@ -8,6 +8,7 @@
 #include "measure.h"
 #include "synthetic.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -54,22 +55,31 @@ int main(int argc, char** argv) {
   const auto run = [&](const std::vector<std::string>& arguments, const std::string& input = "") {
     return measure(arguments[0], {arguments.begin() + 1, arguments.end()}, environment, input);
   };
-  const int runs = 5;
-  const double catFile = median(runs, [&] {
-    return run({"/usr/bin/git", "-C", root, "cat-file", "--batch"}, ids).seconds;
-  });
-  const double cold = median(runs, [&] {
+  // The machine's load changes while this runs: each round measures every
+  // figure once; medians over the rounds are printed.
+  const int rounds = 7;
+  std::vector<double> catFiles, colds, lsTrees, warms, coldRatios, warmRatios;
+  for (int round = 0; round < rounds; ++round) {
+    catFiles.push_back(run({"/usr/bin/git", "-C", root, "cat-file", "--batch"}, ids).seconds);
     run({tessary, "clear"});
-    return run({tessary, "tree", root, tip}).seconds;
-  });
-  const double lsTree =
-      median(runs, [&] { return run({"/usr/bin/git", "-C", root, "ls-tree", "-rlz", tip}).seconds; });
-  const double warm = median(runs, [&] { return run({tessary, "tree", root, tip}).seconds; });
+    colds.push_back(run({tessary, "tree", root, tip}).seconds);
+    lsTrees.push_back(run({"/usr/bin/git", "-C", root, "ls-tree", "-rlz", tip}).seconds);
+    warms.push_back(run({tessary, "tree", root, tip}).seconds);
+    coldRatios.push_back(colds.back() / catFiles.back());
+    warmRatios.push_back(warms.back() / lsTrees.back());
+  }
+  const auto mid = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  const double catFile = mid(catFiles), cold = mid(colds), lsTree = mid(lsTrees),
+               warm = mid(warms);
 
   std::printf("%-30s %12s %12s %8s\n", "", "measured", "reference", "ratio");
   std::printf("%-30s %12s %12s %8.3f  target <= 1.2\n", "cold tree / git cat-file",
-              seconds(cold).c_str(), seconds(catFile).c_str(), cold / catFile);
+              seconds(cold).c_str(), seconds(catFile).c_str(), mid(coldRatios));
   std::printf("%-30s %12s %12s %8.3f  target <= 2\n", "warm tree / git ls-tree -rlz",
-              seconds(warm).c_str(), seconds(lsTree).c_str(), warm / lsTree);
+              seconds(warm).c_str(), seconds(lsTree).c_str(), mid(warmRatios));
+  std::printf("(medians of %d rounds; ratios are medians of each round's ratio)\n", rounds);
   return 0;
 }

@@ -59,9 +59,9 @@ std::optional<std::string> cache(const std::string& key) {
   return entry;
 }
 
-void writeCache(const std::string& key, std::string_view header, std::string_view data) {
-  if (header.size() + data.size() > kCacheEntryLimit) return;
-  const auto value = gzip({header, "\n", data}, kCacheValueLimit - 1);
+void writeCache(const std::string& key, std::string_view entry) {
+  if (entry.size() > kCacheEntryLimit + 1) return;  // header and body, less their separator
+  const auto value = gzip(entry, kCacheValueLimit - 1);
   if (!value) return;
   silently([&] {
     auto db = open();

@@ -40,8 +40,8 @@ using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 // The overview entry stored under `key` (header, "\n", body), or nothing.
 std::optional<std::string> cache(const std::string& key);
 
-// Stores header, "\n" and `data` under `key`; the 8 newest entries stay.
-void writeCache(const std::string& key, std::string_view header, std::string_view data);
+// Stores an overview entry (header, "\n", body) under `key`; the 8 newest entries stay.
+void writeCache(const std::string& key, std::string_view entry);
 
 // Cached line counts of the countable files (those whose `Lines` is 0), by blob id.
 LineCounts knownLines(const std::vector<File>& files);

@@ -1,17 +1,20 @@
 #pragma once
-// gzip streams (RFC 1952) through zlib: compression at the fastest level and
-// bounded decompression, so a damaged or hostile value cannot exhaust memory.
+// gzip members (RFC 1952) through libdeflate: compression at the fastest
+// level and bounded decompression, so a damaged or hostile value cannot
+// exhaust memory.
 
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// One gzip member holding `parts` one after the other; nothing when the
-// compressed bytes would exceed `limit`.
-std::optional<std::string> gzip(std::initializer_list<std::string_view> parts, size_t limit);
+// One gzip member holding `data`; nothing when the compressed bytes would exceed `limit`.
+std::optional<std::string> gzip(std::string_view data, size_t limit);
 
-// The content of the first gzip member of `data` (what follows it is not read);
-// nothing when the data is damaged or would inflate past `limit` bytes.
+// Spare capacity left after an inflated value, for parsers that read ahead.
+inline constexpr size_t kReadAhead = 64;
+
+// The content of the first gzip member of `data` (what follows it is not read),
+// with at least kReadAhead bytes of spare capacity; nothing when the data is
+// damaged or would inflate past `limit` bytes.
 std::optional<std::string> gunzip(std::string_view data, size_t limit);

@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include <cctype>
+#include <future>
 #include <string_view>
 
 namespace {
@@ -26,14 +27,84 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
-// The commit a local branch (or HEAD for "") names, or "" when there is none.
-// A branch must be an existing ref under refs/heads: revision syntax such as
-// "main~3", "main:file" or an option never reaches rev-parse as a branch.
-std::string tipOf(const Git& git, const std::string& branch) {
-  const std::string revision = branch.empty() ? "HEAD" : "refs/heads/" + branch;
-  if (!branch.empty() && !git.succeeds({"show-ref", "--verify", "--quiet", revision})) return "";
-  if (!git.succeeds({"rev-parse", "--verify", "--quiet", revision + "^{commit}"})) return "";
-  return git.run({"rev-parse", "--verify", revision + "^{commit}"});
+struct LocalBranch {
+  std::string shortName;  // as the answer lists it
+  std::string fullName;   // "refs/heads/…"
+  std::string type;       // of the object it names
+  std::string id;
+};
+
+// The local branches in ref-name order, with what each one names.
+std::vector<LocalBranch> localBranches(const Git& git) {
+  const std::string listing = git.run(
+      {"for-each-ref", "--format=%(refname:short)%00%(refname)%00%(objecttype)%00%(objectname)",
+       "refs/heads"});
+  std::vector<LocalBranch> branches;
+  size_t start = 0;
+  while (start < listing.size()) {
+    size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    std::string_view line = std::string_view(listing).substr(start, end - start);
+    start = end + 1;
+    std::string fields[4];
+    for (std::string& field : fields) {
+      const size_t nul = line.find('\0');
+      field = line.substr(0, nul);
+      line.remove_prefix(nul == std::string_view::npos ? line.size() : nul + 1);
+    }
+    if (!fields[0].empty()) branches.push_back({fields[0], fields[1], fields[2], fields[3]});
+  }
+  return branches;
+}
+
+// The commit `revision` names, or "" when it names none.
+std::string commitOf(const Git& git, const std::string& revision) {
+  Git::Outcome outcome = git.capture({"rev-parse", "--verify", "--quiet", revision + "^{commit}"});
+  if (outcome.status != 0) return "";
+  while (!outcome.output.empty() && outcome.output.back() == '\n') outcome.output.pop_back();
+  return outcome.output;
+}
+
+// The commit a local branch names, or "" when there is none. The branch must
+// be an existing ref under refs/heads: revision syntax such as "main~3",
+// "main:file" or an option never reaches rev-parse as a branch.
+std::string branchCommit(const Git& git, const std::vector<LocalBranch>& branches,
+                         const std::string& branch) {
+  const std::string full = "refs/heads/" + branch;
+  for (const LocalBranch& b : branches) {
+    if (b.fullName != full) continue;
+    if (b.type == "commit") return b.id;
+    return commitOf(git, full);  // a tag under refs/heads still names its commit
+  }
+  return "";
+}
+
+// The first-parent line of `tip` as the saved line plus the commits after it,
+// when the new line runs through the saved tip; nothing otherwise (a merge
+// can make the first-parent line bypass it). `encoded` holds the new part.
+std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverview& saved,
+                                               const std::string& tip, std::string& encoded) {
+  const std::string lines =
+      git.run({"rev-list", "--first-parent", "--reverse", "--parents", saved.Tip + ".." + tip});
+  const std::string_view savedLine = saved.Timeline;
+  if (lines.empty() || savedLine.size() < saved.Tip.size() + 2 ||
+      savedLine.substr(savedLine.size() - saved.Tip.size() - 1, saved.Tip.size()) != saved.Tip)
+    return {};
+  std::vector<std::string> ids;
+  size_t start = 0;
+  while (start < lines.size()) {
+    size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    const std::vector<std::string> fields = words(std::string_view(lines).substr(start, end - start));
+    if (fields.empty()) return {};
+    // The oldest new commit must stand on the saved tip.
+    if (ids.empty() && (fields.size() < 2 || fields[1] != saved.Tip)) return {};
+    ids.push_back(fields[0]);
+    start = end + 1;
+  }
+  encoded = encodeElements(ids);
+  return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, saved.Timeline),
+                       EncodedPiece(std::in_place_type<std::string_view>, encoded)};
 }
 
 void branchOverview(Request& request, bool reuse) {
@@ -43,15 +114,18 @@ void branchOverview(Request& request, bool reuse) {
   const Git& git = request.git;
   Result& result = request.result;
   const std::string branch = request.arg(2);
-  result.Branch = branch;
-  if (branch.empty()) {
-    result.Branch = git.run({"branch", "--show-current"});
-    if (result.Branch.empty()) result.Branch = "Detached HEAD";
-  }
-  result.Branches = words(git.run({"for-each-ref", "--format=%(refname:short)", "refs/heads"}));
-  result.Shallow = git.run({"rev-parse", "--is-shallow-repository"}) == "true";
+  // These runs are independent of each other: each waits only for git.
+  const auto async = [](auto work) { return std::async(std::launch::async, work); };
+  auto current = async([&] { return branch.empty() ? git.run({"branch", "--show-current"}) : ""; });
+  auto shallow = async([&] { return git.run({"rev-parse", "--is-shallow-repository"}); });
+  auto head = async([&] { return branch.empty() ? commitOf(git, "HEAD") : ""; });
+  const std::vector<LocalBranch> branches = localBranches(git);
+  for (const LocalBranch& b : branches) result.Branches.push_back(b.shortName);
+  result.Branch = branch.empty() ? current.get() : branch;
+  if (result.Branch.empty()) result.Branch = "Detached HEAD";
+  result.Shallow = shallow.get() == "true";
 
-  result.Tip = tipOf(git, branch);
+  result.Tip = branch.empty() ? head.get() : branchCommit(git, branches, branch);
   if (result.Tip.empty()) {
     if (branch.empty() && result.Branches.empty()) return;  // no commit yet
     throw Failure("Branch unavailable");
@@ -75,7 +149,7 @@ void branchOverview(Request& request, bool reuse) {
     const std::string_view body = newline == std::string::npos
                                       ? std::string_view(*entry)
                                       : std::string_view(*entry).substr(newline + 1);
-    saved = readStoredOverview(body);
+    saved = readStoredOverview(body, entry->capacity() - entry->size());
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
       const auto borrowed = [](std::string_view elements) {
@@ -98,12 +172,23 @@ void branchOverview(Request& request, bool reuse) {
   }
 
   progress("Reading commit history\u2026");
-  result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
+  // The tip's files do not depend on its history, and the list of every
+  // reachable commit not on the first-parent line: both run meanwhile. A
+  // future's end waits for its thread, so a failure here leaves none behind.
+  auto files = std::async(std::launch::async, [&] { return snapshot(git, tip); });
+  const bool whole = revision == tip && !result.Shallow;
+  auto reachable = std::async(std::launch::async, [&] {
+    return whole ? words(git.run({"rev-list", tip, "--"})) : std::vector<std::string>();
+  });
+  std::optional<EncodedPieces> timeline;
+  std::string newTimeline;
+  if (saved) timeline = continuedTimeline(git, *saved, tip, newTimeline);
+  if (!timeline) result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
-  if (revision == tip && result.Timeline.size() >= kParallelTimeline && !result.Shallow) {
-    const std::vector<std::string> ids = words(git.run({"rev-list", tip, "--"}));
+  if (whole && result.Timeline.size() >= kParallelTimeline) {
+    const std::vector<std::string> ids = reachable.get();
     commits.resize((ids.size() + kHistoryBatch - 1) / kHistoryBatch);
     readBatches(git, ids, [&](size_t batch, std::vector<Commit>&& read) {
       commits[batch] = encodeElements(read);
@@ -115,12 +200,16 @@ void branchOverview(Request& request, bool reuse) {
     commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
 
   progress("Measuring tracked files\u2026");
-  result.Files = snapshot(git, tip);
+  result.Files = files.get();
 
-  std::string encoded = encode(result, {std::nullopt, std::move(commits), std::nullopt});
+  std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::nullopt});
   saved.reset();
   entry.reset();
-  writeCache(key, header, encoded);
+  // The entry is the header line and the answer: put the header in front
+  // for storing, in the room the answer left, rather than copy the answer.
+  encoded.insert(0, header + '\n');
+  writeCache(key, encoded);
+  encoded.erase(0, header.size() + 1);
   request.encoded = std::move(encoded);
 }
 

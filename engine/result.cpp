@@ -203,6 +203,13 @@ std::string encodeElements(const std::vector<Commit>& commits) {
   return out;
 }
 
+std::string encodeElements(const std::vector<std::string>& list) {
+  std::string out;
+  JsonWriter w(out);
+  texts(w, list);
+  return out.substr(1, out.size() - 2);
+}
+
 std::string progressLine(const std::string& text) {
   std::string out;
   JsonWriter w(out);

@@ -106,8 +106,9 @@ struct EncodedLists {
 // never exists twice.
 std::string encode(const Result& result, EncodedLists lists);
 
-// Commits as array elements joined by commas, without brackets.
+// Commits, or texts, as array elements joined by commas, without brackets.
 std::string encodeElements(const std::vector<Commit>& commits);
+std::string encodeElements(const std::vector<std::string>& texts);
 
 // One progress line, with its line feed.
 std::string progressLine(const std::string& text);

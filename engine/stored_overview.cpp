@@ -19,15 +19,19 @@ std::optional<std::string_view> between(std::string_view json, std::string_view 
 
 }  // namespace
 
-std::optional<StoredOverview> readStoredOverview(std::string_view json) {
+std::optional<StoredOverview> readStoredOverview(std::string_view json, size_t spare) {
   StoredOverview stored;
   {
     simdjson::dom::parser parser;
-    const simdjson::padded_string padded(json);
+    // The parser reads a little past the end; a copy is needed only without room there.
+    const bool inPlace = spare >= simdjson::SIMDJSON_PADDING;
+    const simdjson::padded_string copy(inPlace ? std::string_view() : json);
     simdjson::dom::object root;
     std::string_view tip;
     simdjson::dom::array commits, timeline, files;
-    if (parser.parse(padded).get(root) || root["Tip"].get(tip) ||
+    const auto parsed = inPlace ? parser.parse(json.data(), json.size(), false)
+                                : parser.parse(copy);
+    if (parsed.get(root) || root["Tip"].get(tip) ||
         root["Commits"].get(commits) || root["Timeline"].get(timeline) ||
         root["Files"].get(files))
       return {};

@@ -17,5 +17,6 @@ struct StoredOverview {
   std::string_view Files;
 };
 
-// Nothing unless `json` is a valid encoded result with those lists.
-std::optional<StoredOverview> readStoredOverview(std::string_view json);
+// Nothing unless `json` is a valid encoded result with those lists. When
+// `spare` bytes after it are readable (at least 64), it is parsed in place.
+std::optional<StoredOverview> readStoredOverview(std::string_view json, size_t spare = 0);

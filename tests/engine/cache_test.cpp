@@ -25,14 +25,14 @@ class Cache : public ::testing::Test {
 
 TEST_F(Cache, KeepsTheEightNewestOverviews) {
   for (int i = 0; i < 9; ++i)
-    writeCache("k" + std::to_string(i), "head" + std::to_string(i), "body" + std::to_string(i));
+    writeCache("k" + std::to_string(i), "head" + std::to_string(i) + "\nbody" + std::to_string(i));
   EXPECT_FALSE(cache("k0"));
   for (int i = 1; i < 9; ++i)
     EXPECT_EQ(cache("k" + std::to_string(i)),
               "head" + std::to_string(i) + "\nbody" + std::to_string(i));
   // Rewriting a key makes it the newest: the next write pushes out k2, not k1.
-  writeCache("k1", "new", "entry");
-  writeCache("k9", "head9", "body9");
+  writeCache("k1", "new\nentry");
+  writeCache("k9", "head9\nbody9");
   EXPECT_EQ(cache("k1"), "new\nentry");
   EXPECT_FALSE(cache("k2"));
   EXPECT_EQ(sqlRows(database(), "SELECT count(*) FROM cache"), std::vector<std::string>{"8"});
@@ -42,14 +42,14 @@ TEST_F(Cache, DeclinesEntriesThatCompressPoorly) {
   std::string noise(kCacheValueLimit, '\0');
   std::mt19937_64 random(7);
   for (char& c : noise) c = char(random());
-  writeCache("big", "head", noise);
+  writeCache("big", "head\n" + noise);
   EXPECT_FALSE(cache("big"));
-  writeCache("small", "head", noise.substr(0, 1 << 20));
+  writeCache("small", "head\n" + noise.substr(0, 1 << 20));
   EXPECT_TRUE(cache("small"));
 }
 
 TEST_F(Cache, ADamagedValueReadsAsNothing) {
-  writeCache("k", "head", "body");
+  writeCache("k", "head\nbody");
   sqlRows(database(), "UPDATE cache SET v=X'1f8b0800deadbeef' WHERE k='k'");
   EXPECT_FALSE(cache("k"));
   sqlRows(database(), "UPDATE cache SET v='plain text' WHERE k='k'");
@@ -83,7 +83,7 @@ TEST_F(Cache, ClearEmptiesAndCompactsTheFile) {
   LineCounts counts;
   for (size_t i = 0; i < ids.size(); ++i) counts.emplace(ids[i], int64_t(i));
   saveLines(counts);
-  writeCache("k", "head", std::string(100000, 'x'));
+  writeCache("k", "head\n" + std::string(100000, 'x'));
   const auto before = fs::file_size(database());
   EngineHome home;
   const Ran ran = runProgram(tessaryPath(), {"clear", "extra"},
@@ -110,15 +110,18 @@ TEST(ClearCommand, IsSilentWhenTheDatabaseCannotBeOpened) {
 
 TEST(Gzip, InflatesOneMemberWithinItsLimit) {
   const std::string text(1 << 20, 'z');
-  const auto packed = gzip({"ab", "", text}, 1 << 20);
+  const auto packed = gzip(text, 1 << 20);
   ASSERT_TRUE(packed);
-  EXPECT_EQ(gunzip(*packed, text.size() + 2), "ab" + text);
-  EXPECT_FALSE(gunzip(*packed, text.size() + 1));
-  EXPECT_EQ(gunzip(*packed + "trailing bytes", text.size() + 2), "ab" + text);
-  EXPECT_FALSE(gunzip(packed->substr(0, packed->size() - 5), text.size() + 2));
+  EXPECT_EQ(gunzip(*packed, text.size()), text);
+  EXPECT_FALSE(gunzip(*packed, text.size() - 1));
+  EXPECT_EQ(gunzip(*packed + "trailing bytes", text.size()), text);
+  EXPECT_FALSE(gunzip(packed->substr(0, packed->size() - 5), text.size()));
+  std::string damaged = *packed;
+  damaged[damaged.size() / 2] ^= 0x55;
+  EXPECT_FALSE(gunzip(damaged, text.size()));
   EXPECT_FALSE(gunzip("", 10));
-  EXPECT_FALSE(gzip({text}, 100));
-  EXPECT_EQ(gunzip(*gzip({}, 100), 0), "");
+  EXPECT_FALSE(gzip(text, 100));
+  EXPECT_EQ(gunzip(*gzip("", 100), 10), "");
 }
 
 }  // namespace

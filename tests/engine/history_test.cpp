@@ -1,6 +1,9 @@
-// How many workers a parallel history read uses.
+// The parallel history reader against the single read, and how many workers it uses.
 
 #include "history.h"
+
+#include "failure.h"
+#include "fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,47 @@ TEST(HistoryWorkers, CountOnlyTheProcessorsThisProcessMayUse) {
   EXPECT_EQ(usableProcessors(), 1u);
   sched_setaffinity(0, sizeof saved, &saved);
   EXPECT_EQ(usableProcessors(), size_t(CPU_COUNT(&saved)));
+}
+
+// 4001 first-parent commits: three batches (2000, 2000, 1).
+TEST(ParallelHistory, GivesWhatOneReadGivesInTheOrderOfTheIds) {
+  Repo repo;
+  std::string stream;
+  for (int i = 1; i <= 4001; ++i) {
+    const std::string n = std::to_string(i);
+    stream += "commit refs/heads/main\nmark :" + n + "\ncommitter Ada <ada@example.com> " +
+              std::to_string(1700000000 + i) + " +0000\ndata " + std::to_string(n.size()) + "\n" +
+              n + "\n" + (i > 1 ? "from :" + std::to_string(i - 1) + "\n" : "") +
+              "M 100644 inline f" + std::to_string(i % 5) + "\ndata " +
+              std::to_string(n.size() + 1) + "\n" + n + "\n\n";
+  }
+  repo.fastImport(stream);
+  const Git git(repo.root());
+  const std::vector<Commit> single = history(git, "", {"main"});
+  ASSERT_EQ(single.size(), 4001u);
+  std::vector<std::string> ids;
+  for (const Commit& c : single) ids.push_back(c.Hash);
+  const std::vector<Commit> parallel = parallelHistory(git, ids);
+  ASSERT_EQ(parallel.size(), ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    ASSERT_EQ(parallel[i].Hash, single[i].Hash) << i;
+    EXPECT_EQ(parallel[i].Parents, single[i].Parents);
+    EXPECT_EQ(parallel[i].Date, single[i].Date);
+    ASSERT_EQ(parallel[i].Changes.size(), 1u);
+    EXPECT_EQ(parallel[i].Changes[0].Path, single[i].Changes[0].Path);
+    EXPECT_EQ(parallel[i].Changes[0].Add, single[i].Changes[0].Add);
+  }
+  EXPECT_EQ(single.back().Parents, "");
+
+  // git answers a repeated id once, so that batch comes back short.
+  std::vector<std::string> repeated = ids;
+  repeated[2500] = repeated[2499];
+  try {
+    parallelHistory(git, repeated);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "Incomplete Git history batch");
+  }
 }
 
 }  // namespace

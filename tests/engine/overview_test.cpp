@@ -206,6 +206,29 @@ TEST_F(Overview, ANewCommitIsReadAloneAndPutFirst) {
   EXPECT_EQ(resultLine(index().out), resultLine(ran.out));
 }
 
+TEST_F(Overview, AMergeBypassingTheSavedTipKeepsTheFirstParentLine) {
+  repo.write("a.txt", "1\n");
+  repo.commit("one");
+  repo.git({"checkout", "-q", "-b", "side"});
+  repo.write("s.txt", "s\n");
+  const std::string side = repo.commit("side");
+  repo.git({"checkout", "-q", "main"});
+  repo.write("a.txt", "2\n");
+  const std::string saved = repo.commit("two");
+  summary(overview("main"));
+  // main moves to a merge whose first parent is the side line.
+  repo.git({"checkout", "-q", "side"});
+  repo.git({"merge", "-q", "--no-ff", "-m", "merge main", "main"});
+  repo.git({"branch", "-f", "main", "side"});
+  const Ran incremental = overview("main");
+  EXPECT_EQ(incremental.out.rfind(kReading, 0), 0u);
+  const Summary s = summary(incremental);
+  EXPECT_EQ(s.timeline, gitList({"rev-list", "--first-parent", "--reverse", "main"}));
+  EXPECT_EQ(std::count(s.timeline.begin(), s.timeline.end(), saved), 0);
+  EXPECT_EQ(std::count(s.timeline.begin(), s.timeline.end(), side), 1);
+  EXPECT_EQ(resultLine(index("main").out), resultLine(incremental.out));
+}
+
 TEST_F(Overview, ARewrittenBranchOrAnEditedMailmapIsReadWhole) {
   repo.write("a.txt", "1\n");
   repo.commit("one", {"Old Name", "ada@example.com", 1700000000});
@@ -253,9 +276,11 @@ TEST_F(Overview, OnlyAnExistingLocalBranchIsAccepted) {
   repo.write("go.mod", "module x\n");
   for (int i = 0; i < 4; ++i) repo.commit("c" + std::to_string(i));
   repo.git({"tag", "v1"});
+  // git refuses to point a branch at a blob; the file does not.
+  repo.write(".git/refs/heads/blob", repo.git({"rev-parse", "HEAD:go.mod"}));
   repo.git({"checkout", "-q", "HEAD~1"});
-  for (const std::string branch :
-       {"missing", "main~3", "main@{1}", "main:go.mod", "-x", "v1", "HEAD", "refs/heads/main"}) {
+  for (const std::string branch : {"missing", "main~3", "main@{1}", "main:go.mod", "-x", "v1",
+                                   "HEAD", "refs/heads/main", "blob"}) {
     for (const std::string word : {"overview", "index"}) {
       const Ran ran = home.run({word, repo.root(), branch});
       EXPECT_EQ(ran.status, 1) << word << " " << branch;
