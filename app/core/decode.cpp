@@ -106,13 +106,13 @@ class Decoder {
   // One shared copy per distinct text.
   QString shared(dom::element value) { return texts_.get(raw(value)); }
   QString name(dom::element value) { return names_.get(raw(value)); }
-  // A commit id, shared with the timeline entry at `at` when they match: in
-  // git log order the first-parent chain mirrors the timeline, so most ids are
-  // found there without a table lookup.
-  QString id(dom::element value, qsizetype at) {
-    const std::string_view bytes = raw(value);
-    if (at >= 0 && at < timeline_.size() && sameAscii(timeline_[at], bytes)) return timeline_[at];
-    return texts_.get(bytes);
+  // A commit id, shared with a text the decoder already holds when they
+  // match; in git log order an id is nearly always the previous commit's
+  // parent or the next timeline entry, so no table is needed for ids.
+  QString id(std::string_view bytes, std::initializer_list<const QString*> guesses) {
+    for (const QString* guess : guesses)
+      if (guess && sameAscii(*guess, bytes)) return *guess;
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   }
   static bool sameAscii(const QString& text, std::string_view bytes) {
     if (text.size() != qsizetype(bytes.size())) return false;
@@ -148,7 +148,7 @@ class Decoder {
   }
 
   Change change(dom::element value);
-  Commit commit(dom::element value, qsizetype index);
+  Commit commit(dom::element value);
   File file(dom::element value);
   Revision revision(dom::element value);
   Attribution attribution(dom::element value);
@@ -157,6 +157,8 @@ class Decoder {
 
   SharedTexts texts_;
   QStringList timeline_;  // when it comes before the commits, as the engine writes it
+  qsizetype chain_ = -1;  // the timeline entry the next first-parent commit should have
+  QString previousParents_;
   SharedTexts names_{true};
 };
 
@@ -173,20 +175,26 @@ Change Decoder::change(dom::element value) {
   return c;
 }
 
-Commit Decoder::commit(dom::element value, qsizetype index) {
+Commit Decoder::commit(dom::element value) {
   Commit c;
   unsigned seen = 0;
-  const qsizetype mirror = timeline_.size() - 1 - index;
+  std::string_view hash, parents;
   fields(value, [&](std::string_view key, dom::element v) {
-    if (is(key, "Hash")) c.Hash = id(v, mirror), seen |= 1;
+    if (is(key, "Hash")) hash = raw(v), seen |= 1;
     else if (is(key, "Author")) c.Author = name(v), seen |= 2;
     else if (is(key, "Message")) c.Message = text(v), seen |= 4;
-    else if (is(key, "Parents")) c.Parents = id(v, mirror - 1), seen |= 8;
+    else if (is(key, "Parents")) parents = raw(v), seen |= 8;
     else if (is(key, "Date")) c.Date = integer(v), seen |= 16;
     else if (is(key, "Changes"))
       c.Changes = list<Change>(v, [&](dom::element e) { return change(e); }), seen |= 32;
   });
   require(seen, 63, {"Hash", "Author", "Message", "Parents", "Date", "Changes"});
+  const auto entry = [&](qsizetype at) { return at >= 0 && at < timeline_.size() ? &timeline_[at] : nullptr; };
+  c.Hash = id(hash, {&previousParents_, entry(chain_)});
+  const bool onChain = chain_ >= 0 && chain_ < timeline_.size() && c.Hash == timeline_[chain_];
+  c.Parents = parents.empty() ? QString() : id(parents, {onChain ? entry(chain_ - 1) : nullptr});
+  if (onChain) --chain_;
+  previousParents_ = c.Parents;
   return c;
 }
 
@@ -289,12 +297,12 @@ Report Decoder::report(dom::element top) {
     else if (is(key, "Tip")) r.Tip = shared(v), seen |= 4;
     else if (is(key, "Text")) r.Text = text(v), seen |= 8;
     else if (is(key, "Branches")) r.Branches = texts(v, true), seen |= 16;
-    else if (is(key, "Timeline")) r.Timeline = timeline_ = texts(v, false), seen |= 32;
-    else if (is(key, "Commits")) {
-      qsizetype index = 0;
-      r.Commits = list<Commit>(v, [&](dom::element e) { return commit(e, index++); });
-      seen |= 64;
-    }
+    else if (is(key, "Timeline")) {
+      r.Timeline = timeline_ = texts(v, false);
+      chain_ = timeline_.size() - 1;
+      seen |= 32;
+    } else if (is(key, "Commits"))
+      r.Commits = list<Commit>(v, [&](dom::element e) { return commit(e); }), seen |= 64;
     else if (is(key, "Files")) r.Files = list<File>(v, [&](dom::element e) { return file(e); }), seen |= 128;
     else if (is(key, "Shallow")) r.Shallow = flag(v), seen |= 256;
   });

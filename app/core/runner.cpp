@@ -30,11 +30,11 @@ void stop(QProcess& process) {
 }  // namespace
 
 QString enginePath() {
-  {
-    const QMutexLocker locker(&pathLock());
-    if (!overridePath().isEmpty()) return overridePath();
-  }
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/tessary");
+  const QMutexLocker locker(&pathLock());
+  if (!overridePath().isEmpty()) return overridePath();
+  // Worked out once, under the lock: runs start from many threads.
+  static const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/tessary");
+  return beside;
 }
 
 void setEnginePath(const QString& path) {

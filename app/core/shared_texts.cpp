@@ -33,16 +33,18 @@ QString SharedTexts::get(std::string_view bytes) {
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
-    if (!slot.data) {
+    if (slot.text == 0) {
       QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
       if (compose_ && !isAscii(bytes)) text = text.normalized(QString::NormalizationForm_C);
-      slot = Slot{bytes.data(), uint32_t(bytes.size()), hash, text};
-      if (++used_ * 2 > slots_.size()) grow();
+      slot = Slot{hash, uint32_t(bytes.size()), uint32_t(bytes_.size()), uint32_t(texts_.size() + 1)};
+      bytes_.append(bytes);
+      texts_.append(text);
+      if (size_t(texts_.size()) * 2 > slots_.size()) grow();
       return text;
     }
     if (slot.hash == hash && slot.size == bytes.size() &&
-        std::memcmp(slot.data, bytes.data(), bytes.size()) == 0)
-      return slot.text;
+        std::memcmp(bytes_.data() + slot.offset, bytes.data(), bytes.size()) == 0)
+      return texts_[slot.text - 1];
   }
 }
 
@@ -50,10 +52,10 @@ void SharedTexts::grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
   const size_t mask = slots_.size() - 1;
-  for (Slot& slot : old) {
-    if (!slot.data) continue;
+  for (const Slot& slot : old) {
+    if (slot.text == 0) continue;
     size_t i = slot.hash & mask;
-    while (slots_[i].data) i = (i + 1) & mask;
-    slots_[i] = std::move(slot);
+    while (slots_[i].text != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
   }
 }

@@ -1,12 +1,14 @@
 #pragma once
 // SharedTexts: one QString per distinct UTF-8 text while an answer is
-// decoded, so repeated paths, ids and names share one copy. The viewed bytes
-// must outlive the table (they are the parser's own buffer). Open addressing,
-// because decoding looks up several texts per commit.
+// decoded, so repeated paths, ids and names share one copy. Open addressing
+// over small slots, with the distinct texts' bytes kept together, because
+// decoding looks up several texts per commit and most of them repeat.
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,14 +21,15 @@ class SharedTexts {
 
  private:
   struct Slot {
-    const char* data = nullptr;
-    uint32_t size = 0;
     uint32_t hash = 0;
-    QString text;
+    uint32_t size = 0;
+    uint32_t offset = 0;  // of the bytes in `bytes_`
+    uint32_t text = 0;    // 1 + index into `texts_`; 0 marks a free slot
   };
   void grow();
 
   bool compose_;
   std::vector<Slot> slots_;  // size is a power of two
-  size_t used_ = 0;
+  std::string bytes_;
+  QList<QString> texts_;
 };

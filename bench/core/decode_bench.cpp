@@ -1,13 +1,17 @@
 // Decoding the overview answer of an 80,000-commit history: time against
 // simdjson's bare parse of the same bytes (target: at most 2 times) and the
 // memory the decoded Report holds against the answer's size (at most 1.5).
-// Usage: decode_bench [commits] [work folder]
-#include "../repo_generator.h"
+// Usage: decode_bench [repository]; without one it first writes the
+// benchmarks' synthetic history of 80,000 commits (20,000 first-parent, 2,000
+// merged side branches) over 20,000 files.
+#include "../measure.h"
+#include "../synthetic.h"
 
 #include "core/decode.h"
 #include "core/runner.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <simdjson.h>
 
@@ -35,15 +39,15 @@ double milliseconds(Work&& work) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int commits = argc > 1 ? std::atoi(argv[1]) : 80000;
-  const QString folder = argc > 2 ? QString(argv[2]) : QDir::tempPath() + "/vistrel-bench";
-  QDir().mkpath(folder);
-  qputenv("HOME", folder.toUtf8());
-  qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
-
-  const QString root = generatedRepository(folder, commits);
-  const QByteArray answer = run({"overview", root, ""});
-  std::printf("answer: %d commits, %.1f MB\n", commits, double(answer.size()) / 1e6);
+  const std::string scratch = scratchFolder();
+  qputenv("HOME", QByteArray::fromStdString(scratch));
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(scratch + "/data"));
+  std::string root = argc > 1 ? argv[1] : "";
+  if (root.empty()) {
+    root = scratch + "/repo";
+    makeRepository(root, Shape{20000, 20000, 150, 2000, 30, 200, 1});
+  }
+  const QByteArray answer = run({"overview", QString::fromStdString(root), ""});
 
   // Rounds alternate, so both sides see the same load on the machine. Each
   // decode uses a fresh parser, so the bare parse does too; a parser kept
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
   const size_t before = heldBytes();
   const Report report = decodeReport(answer);
   const size_t held = heldBytes() - before;
+  std::printf("answer: %lld commits, %.1f MB\n", static_cast<long long>(report.Commits.size()),
+              double(answer.size()) / 1e6);
   std::printf("report holds %.1f MB for %lld commits: %.2f times the answer (target at most 1.5)\n",
               double(held) / 1e6, static_cast<long long>(report.Commits.size()),
               double(held) / double(answer.size()));

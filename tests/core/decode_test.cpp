@@ -188,3 +188,36 @@ TEST_F(DemoAnswers, TreeBlameTimelineWatchAndDependenciesDecode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ids are shared between commits, parents and the timeline while decoding;
+// every one must still read as git wrote it, merges and side commits too.
+TEST(DecodeHistory, IdsMatchGitAcrossMerges) {
+  Repo repo;
+  repo.write("a.txt", "1\n");
+  repo.commit("root");
+  repo.git({"checkout", "-q", "-b", "side"});
+  for (int i = 0; i < 3; ++i) {
+    repo.write("s.txt", std::to_string(i) + "\n");
+    repo.commit("side " + std::to_string(i), {"Bo", "bo@x", 1700000100 + i});
+  }
+  repo.git({"checkout", "-q", "main"});
+  repo.write("a.txt", "2\n");
+  repo.commit("main", {"Ann", "ann@x", 1700000200});
+  repo.git({"merge", "-q", "--no-ff", "-m", "merge", "side"});
+  const Report report = fetch({"overview", QString::fromStdString(repo.root()), ""});
+  const QStringList expected =
+      QString::fromStdString(repo.git({"log", "--format=%H|%P"})).trimmed().split('\n');
+  ASSERT_EQ(report.Commits.size(), expected.size());
+  QStringList seen;
+  for (const Commit& commit : report.Commits) seen.append(commit.Hash + "|" + commit.Parents);
+  QStringList sortedSeen = seen, sortedExpected = expected;
+  sortedSeen.sort();
+  sortedExpected.sort();
+  EXPECT_EQ(sortedSeen, sortedExpected);
+  EXPECT_EQ(report.Timeline.size(), 3);
+  EXPECT_EQ(report.Timeline.last(), report.Tip);
+}
+
+}  // namespace

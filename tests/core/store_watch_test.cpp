@@ -203,7 +203,11 @@ TEST_F(WatchTest, AFailedAutomaticReloadIsShownOnceAndNotRetried) {
   int alerts = 0;
   QObject::connect(&store, &Store::errorChanged, [&] { ++alerts; });
   const Task loop = store.monitor(true, false);
-  ASSERT_TRUE(eventually([&] { return count("watch") >= 6; }));
+  // As the main window does: a new scan id ends the loop.
+  QObject::connect(&store, &Store::scanIDChanged, [loop] { loop.cancel(); });
+  ASSERT_TRUE(eventually([&] { return store.scanFailure() == "Broken overview\n"; }));
+  const int passes = count("watch");
+  ASSERT_TRUE(eventually([&] { return count("watch") >= passes + 4; }));
   EXPECT_EQ(store.scanFailure(), "Broken overview\n");
   EXPECT_EQ(count("overview"), 2) << "the first load and one automatic reload";
   EXPECT_EQ(alerts, 0);
