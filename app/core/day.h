@@ -9,6 +9,9 @@
 
 class DayStart {
  public:
+  // Reads the time zone once, here.
+  DayStart();
+
   // Milliseconds since 1970 of the start of the day holding `seconds`.
   qint64 operator()(qint64 seconds);
 
@@ -16,6 +19,9 @@ class DayStart {
   static QDateTime toDateTime(qint64 startMsecs);
 
  private:
-  qint64 start_ = 0;
-  qint64 end_ = 0;  // exclusive; start_ == end_ means nothing cached
+  bool ordinaryDay(qint64 seconds);
+  void fromCalendar(qint64 seconds);
+
+  qint64 start_ = 0;  // seconds since 1970
+  qint64 end_ = 0;    // exclusive; start_ == end_ means nothing cached
 };

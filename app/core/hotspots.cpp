@@ -46,10 +46,11 @@ std::optional<HotspotResult> HotspotOptions::evaluate(const Index& index,
     stats = index.stats;
   } else {
     const qint64 from = cutoffSeconds(cutoff);
-    for (const Commit& commit : commits) {
+    const std::vector<CommitRef> refs = shareCommits(commits);
+    for (const CommitRef& ref : refs) {
       if (stop.stop_requested()) return std::nullopt;
+      const Commit& commit = *ref;
       if (commit.Date < from) continue;
-      const CommitRef ref = std::make_shared<const Commit>(commit);
       for (const Change& change : commit.Changes) stats[change.Path].record(ref, change);
     }
   }

@@ -101,7 +101,7 @@ TEST(Index, CommitsPassFillsStatsAuthorsAndLookup) {
   EXPECT_EQ(a.count(), 2);
   EXPECT_EQ(a.commits[0]->Hash, "c3");
   EXPECT_EQ(a.commits[1]->Hash, "c2");
-  EXPECT_EQ(a.people, (QSet<QString>{"ann", "bob"}));
+  EXPECT_EQ(a.people, (QStringList{"bob", "ann"}));
   EXPECT_EQ(a.add, 6);
   EXPECT_EQ(a.del, 1);
   EXPECT_EQ(a.churn(), 7);
@@ -167,7 +167,7 @@ TEST(Index, FilesPassFillsOwnershipAndLines) {
   EXPECT_EQ(index.physicalLines, 35);
   EXPECT_EQ(index.languages.value(0).value, 3);
   EXPECT_EQ(index.ownership.size(), 3);
-  EXPECT_EQ(index.ownership["a.c"].counts.value("bob"), 1);
+  EXPECT_EQ(index.ownership["a.c"].count("bob"), 1);
   EXPECT_EQ(index.ownership["b.c"].total(), 0);
   EXPECT_FALSE(index.ownership["b.c"].latest.has_value());
 }
