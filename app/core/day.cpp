@@ -58,5 +58,10 @@ void DayStart::fromCalendar(qint64 seconds) {
 }
 
 QDateTime DayStart::toDateTime(qint64 startMsecs) {
-  return QDateTime::fromMSecsSinceEpoch(startMsecs, Qt::LocalTime);
+  // A fixed offset, not local time: the key stays the same instant even if
+  // the process's time zone changes before the next build.
+  const time_t t = time_t(startMsecs / 1000);
+  tm local{};
+  localtime_r(&t, &local);
+  return QDateTime::fromMSecsSinceEpoch(startMsecs, Qt::OffsetFromUTC, int(local.tm_gmtoff));
 }

@@ -15,7 +15,7 @@ class DayStart {
   // Milliseconds since 1970 of the start of the day holding `seconds`.
   qint64 operator()(qint64 seconds);
 
-  // The start of that day as a local date and time.
+  // The start of that day, at the local offset then in effect.
   static QDateTime toDateTime(qint64 startMsecs);
 
  private:
