@@ -1,6 +1,7 @@
-// The index of the demo repository against git's own counts: commits per
+// The index of the demo repository's overview against git's own counts: commits per
 // author, per path and per local day, lines added and deleted per path.
 
+#include "core/decode.h"
 #include "core/index.h"
 
 #include "fixture.h"
@@ -25,7 +26,7 @@ class DemoIndex : public ::testing::Test {
   void SetUp() override {
     root_ = trimmed(home_.run({"demo"}).out);
     ASSERT_FALSE(root_.empty());
-    report_ = reportFromGit();
+    report_ = reportFromEngine();
     index_ = Index(report_);
   }
 
@@ -38,40 +39,12 @@ class DemoIndex : public ::testing::Test {
     return ran.out;
   }
 
-  // The branch's history as the engine reports it: every commit newest first
-  // with its changes (renames detected), the first-parent timeline and the tip's files.
-  Report reportFromGit() const {
-    Report report;
-    const std::string log =
-        git({"log", "-z", "--numstat", "-M", "--format=%x01%H%x00%an%x00%P%x00%at%x00%s", "main"});
-    std::stringstream records(log);
-    std::string record;
-    while (std::getline(records, record, '\x01')) {
-      if (record.empty()) continue;
-      QStringList tokens = QString::fromStdString(record).split(QChar(0));
-      Commit commit{tokens[0], tokens[1], tokens[4], tokens[2], tokens[3].toLongLong(), {}};
-      for (qsizetype i = 5; i < tokens.size(); ++i) {
-        const QString token = tokens[i].trimmed();
-        if (token.isEmpty()) continue;
-        const QStringList parts = token.split('\t');
-        Change change{parts.value(2), {}, parts.value(0).toLongLong(), parts.value(1).toLongLong()};
-        if (change.Path.isEmpty()) {
-          change.Old = tokens.value(i + 1);
-          change.Path = tokens.value(i + 2);
-          i += 2;
-        }
-        commit.Changes.append(change);
-      }
-      report.Commits.append(commit);
-    }
-    const QString timeline =
-        QString::fromStdString(git({"rev-list", "--first-parent", "--reverse", "main"}));
-    report.Timeline = timeline.split('\n', Qt::SkipEmptyParts);
-    const QString files =
-        QString::fromStdString(git({"ls-tree", "-r", "-z", "--name-only", "main"}));
-    for (const QString& path : files.split(QChar(0), Qt::SkipEmptyParts))
-      report.Files.append(File{path, "", 0, 1});
-    return report;
+  // The engine's overview of the branch, decoded as the application does.
+  Report reportFromEngine() const {
+    const Ran ran = home_.run({"overview", root_, "main"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    const std::string out = trimmed(ran.out);
+    return decodeReport(QByteArray::fromStdString(out.substr(out.rfind('\n') + 1)));
   }
 
   EngineHome home_;
@@ -81,7 +54,7 @@ class DemoIndex : public ::testing::Test {
 };
 
 TEST_F(DemoIndex, CommitsPerAuthor) {
-  std::stringstream lines(git({"shortlog", "-s", "main"}));
+  std::stringstream lines(git({"shortlog", "-s", "-e", "main"}));
   std::string line;
   qsizetype authors = 0;
   while (std::getline(lines, line)) {
