@@ -1,110 +1,98 @@
-// Times the index build and the analyses the user waits for on a synthetic
-// 80,000-commit report. The index build is set against a bare simdjson parse
-// of the same report's JSON, a lower bound of decoding it.
+// The index build and the analyses the user waits for, on the decoded
+// overview of an 80,000-commit history from the generator. The build is set
+// against the decode it follows (target: at most as long); the analyses have
+// a target of under 100 ms each.
+// Usage: analyses_bench [commits] [work folder]
+#include "../repo_generator.h"
 
 #include "core/advisor.h"
 #include "core/coupling.h"
+#include "core/decode.h"
 #include "core/hotspots.h"
 #include "core/index.h"
 #include "core/matching.h"
 #include "core/period.h"
+#include "core/runner.h"
 
-#include "synthetic_history.h"
-
-#include <simdjson.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// Median of several runs, in milliseconds.
-double timed(const std::function<void()>& work, int runs = 7) {
+template <class Work>
+double milliseconds(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// Median of several runs.
+template <class Work>
+double median(Work&& work, int runs = 9) {
   std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
+  for (int i = 0; i < runs; ++i) times.push_back(milliseconds(work));
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
-void print(const char* what, double ms, double target = 0) {
-  if (target > 0)
-    std::printf("%-44s %9.2f ms  (target < %.0f ms)\n", what, ms, target);
-  else
-    std::printf("%-44s %9.2f ms\n", what, ms);
+void print(const char* what, double ms) {
+  std::printf("%-46s %8.1f ms%s\n", what, ms, ms < 100 ? "" : "  (over the 100 ms target)");
 }
 
 }  // namespace
 
-int main() {
-  const Report generated = syntheticReport();
-  const std::string json = reportJson(generated);
-  const simdjson::padded_string padded(json);
-  simdjson::dom::parser parser;
-  simdjson::dom::element root;
-  const double parse = timed([&] {
-    if (parser.parse(padded).get(root)) std::abort();
-  });
-  Report report;
-  const double decode = timed([&] { report = decodeForBench(root); }, 3);
-  qsizetype changes = 0;
-  for (const Commit& commit : report.Commits) changes += commit.Changes.size();
-  std::printf("synthetic report: %lld commits, %lld changes, %lld files, %lld timeline ids\n",
-              (long long)report.Commits.size(), (long long)changes, (long long)report.Files.size(),
-              (long long)report.Timeline.size());
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int commits = argc > 1 ? std::atoi(argv[1]) : 80000;
+  const QString folder = argc > 2 ? QString(argv[2]) : QDir::tempPath() + "/vistrel-bench";
+  QDir().mkpath(folder);
+  qputenv("HOME", folder.toUtf8());
+  qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
 
-  std::printf("JSON of the report: %.1f MB\n", double(json.size()) / 1e6);
-  print("bare simdjson parse of the JSON", parse);
-  print("parse + stand-in decode into records", parse + decode);
+  const QString root = generatedRepository(folder, commits);
+  const QByteArray answer = run({"overview", root, ""});
+  const Report report = decodeReport(answer);
+  std::printf("answer: %lld commits, %lld files, %.1f MB\n", (long long)report.Commits.size(),
+              (long long)report.Files.size(), double(answer.size()) / 1e6);
 
-  // Each build timed alone; the previous index is dropped outside the clock.
-  std::vector<double> builds;
-  Index index;
-  for (int i = 0; i < 5; ++i) {
-    index = Index();
-    const auto start = std::chrono::steady_clock::now();
-    index = Index(report);
-    builds.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+  // Rounds alternate, so decode and build see the same load on the machine;
+  // each result is dropped after its clock stops.
+  double decode = 1e300, build = 1e300;
+  for (int round = 0; round < 7; ++round) {
+    std::optional<Report> decoded;
+    decode = std::min(decode, milliseconds([&] { decoded = decodeReport(answer); }));
+    std::optional<Index> built;
+    build = std::min(build, milliseconds([&] { built.emplace(report); }));
   }
-  std::sort(builds.begin(), builds.end());
-  const double build = builds[builds.size() / 2];
-  print("building the Index", build);
-  std::printf("%-44s %9.2f\n", "  index build / (parse + decode)", build / (parse + decode));
+  std::printf("decode %.1f ms, index build %.1f ms: %.2f times (target at most 1)\n", decode, build,
+              build / decode);
 
+  const Index index(report);
   const QString hottest = index.mostChanged().value(0);
   QList<Coupled> rows;
   print("related() of the most-changed path",
-        timed([&] { rows = related(hottest, index, 3, 50, false, distantPast()); }), 100);
-  std::printf("  %s: %lld rows, %lld commits\n", qPrintable(hottest), (long long)rows.size(),
-              (long long)index.stats.value(hottest).count());
+        median([&] { rows = related(hottest, index, 3, 50, false, distantPast()); }));
+  std::printf("  %s: %lld commits, %lld rows\n", qPrintable(hottest),
+              (long long)index.stats.value(hottest).count(), (long long)rows.size());
 
   const HotspotOptions defaults;
   print("default hotspot evaluation",
-        timed([&] { (void)defaults.evaluate(index, report.Commits); }), 100);
+        median([&] { (void)defaults.evaluate(index, report.Commits); }));
 
   HotspotOptions month;
-  const qint64 newest = report.Commits.first().Date;
+  const qint64 newest = report.Commits.isEmpty() ? 0 : report.Commits.first().Date;
   month.cutoff = QDateTime::fromSecsSinceEpoch(newest, Qt::LocalTime)
                      .date()
                      .addDays(-29)
                      .startOfDay(Qt::LocalTime);
   print("hotspot evaluation, 30-day period",
-        timed([&] { (void)month.evaluate(index, report.Commits); }), 100);
-
-  HotspotOptions filtered;
-  filtered.tests = filtered.generated = true;
-  filtered.name = "m1";
-  print("hotspot evaluation, filters on",
-        timed([&] { (void)filtered.evaluate(index, report.Commits); }), 100);
+        median([&] { (void)month.evaluate(index, report.Commits); }));
 
   QSet<QString> changed;
   for (const QString& path : index.rankedPaths) {
@@ -113,13 +101,13 @@ int main() {
     if (changed.size() == 10) break;
   }
   QList<Suggestion> found;
-  print("suggestions() for ten changed paths",
-        timed([&] { found = suggestions(report, changed, "", 3, 50, distantPast()); }), 100);
+  print("suggestions() for the ten most-changed paths",
+        median([&] { found = suggestions(report, changed, "", 3, 50, distantPast()); }));
   std::printf("  %lld suggestions\n", (long long)found.size());
 
-  print("matchingFiles() for \"src m1 .c\"",
-        timed([&] { (void)matchingFiles(report.Files, "src m1 .c"); }), 100);
-  print("matchingRevisions() for \"change 7\"",
-        timed([&] { (void)matchingRevisions(report.Commits, "change 7"); }), 100);
+  print("matchingFiles() for \"area1 module\"",
+        median([&] { (void)matchingFiles(report.Files, "area1 module"); }));
+  print("matchingRevisions() for \"area 7\"",
+        median([&] { (void)matchingRevisions(report.Commits, "area 7"); }));
   return 0;
 }
