@@ -42,13 +42,12 @@ QList<Suggestion> suggestions(const Report& report, const QSet<QString>& changed
     others.clear();
     for (const Change& change : commit.Changes) {
       const QString& path = change.Path;
-      if (changed.contains(path)) {
-        if (source.isEmpty() || path == source) addOnce(heads, path);
-      } else if (candidates.contains(path)) {
-        addOnce(others, path);
-      }
+      if ((source.isEmpty() || path == source) && changed.contains(path)) addOnce(heads, path);
     }
     if (heads.empty()) continue;
+    // Most commits touch no changed path; only the others are looked at twice.
+    for (const Change& change : commit.Changes)
+      if (candidates.contains(change.Path)) addOnce(others, change.Path);
     // Excluded paths neither count as a source nor get suggested.
     for (const QString* head : heads) {
       if (excludedPath(*head)) continue;

@@ -9,7 +9,7 @@
 #include <vector>
 
 QList<Coupled> related(const QString& path, const Index& index, qint64 minimum, qint64 maximum,
-                       bool skipRoot, const QDateTime& cutoff, std::stop_token stop) {
+                       bool skipRoot, const QDateTime& cutoff, const Task& task) {
   if (excludedPath(path)) return {};
   const auto entry = index.stats.constFind(path);
   if (entry == index.stats.constEnd()) return {};
@@ -19,7 +19,7 @@ QList<Coupled> related(const QString& path, const Index& index, qint64 minimum, 
   QHash<QString, qint64> counts;
   for (const CommitRef& commit : entry->commits) {
     if (!qualifies(*commit)) continue;
-    if (stop.stop_requested()) return {};
+    if (task.isCancelled()) return {};
     ++own;
     for (const Change& change : commit->Changes)
       if (change.Path != path) counts[change.Path] += 1;
@@ -30,7 +30,7 @@ QList<Coupled> related(const QString& path, const Index& index, qint64 minimum, 
     const qint64 shared = it.value();
     if (shared < minimum) continue;
     if (excludedPath(it.key())) continue;
-    if (stop.stop_requested()) return {};
+    if (task.isCancelled()) return {};
     const auto other = index.stats.constFind(it.key());
     if (other == index.stats.constEnd()) continue;
     const qint64 others = std::count_if(other->commits.begin(), other->commits.end(),

@@ -6,12 +6,11 @@
 // list, never a partial one.
 
 #include "index.h"
+#include "task.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
-#include <stop_token>
 
 struct Coupled {
   QString path;
@@ -21,4 +20,4 @@ struct Coupled {
 };
 
 QList<Coupled> related(const QString& path, const Index& index, qint64 minimum, qint64 maximum,
-                       bool skipRoot, const QDateTime& cutoff, std::stop_token stop = {});
+                       bool skipRoot, const QDateTime& cutoff, const Task& task = {});

@@ -9,13 +9,19 @@
 
 class DayStart {
  public:
+  // Reads the time zone once, here.
+  DayStart();
+
   // Milliseconds since 1970 of the start of the day holding `seconds`.
   qint64 operator()(qint64 seconds);
 
-  // The start of that day as a local date and time.
+  // The start of that day, at the local offset then in effect.
   static QDateTime toDateTime(qint64 startMsecs);
 
  private:
-  qint64 start_ = 0;
-  qint64 end_ = 0;  // exclusive; start_ == end_ means nothing cached
+  bool ordinaryDay(qint64 seconds);
+  void fromCalendar(qint64 seconds);
+
+  qint64 start_ = 0;  // seconds since 1970
+  qint64 end_ = 0;    // exclusive; start_ == end_ means nothing cached
 };

@@ -40,16 +40,17 @@ bool HotspotOptions::operator==(const HotspotOptions& other) const {
 
 std::optional<HotspotResult> HotspotOptions::evaluate(const Index& index,
                                                       const QList<Commit>& commits,
-                                                      std::stop_token stop) const {
+                                                      const Task& task) const {
   QHash<QString, Stats> stats;
   if (isDistantPast(cutoff)) {
     stats = index.stats;
   } else {
     const qint64 from = cutoffSeconds(cutoff);
-    for (const Commit& commit : commits) {
-      if (stop.stop_requested()) return std::nullopt;
+    const std::vector<CommitRef> refs = shareCommits(commits);
+    for (const CommitRef& ref : refs) {
+      if (task.isCancelled()) return std::nullopt;
+      const Commit& commit = *ref;
       if (commit.Date < from) continue;
-      const CommitRef ref = std::make_shared<const Commit>(commit);
       for (const Change& change : commit.Changes) stats[change.Path].record(ref, change);
     }
   }
@@ -63,7 +64,7 @@ std::optional<HotspotResult> HotspotOptions::evaluate(const Index& index,
   qint64 peak = 1;
   const QString suffix = "." + ext;
   for (const QString& path : index.rankedPaths) {
-    if (stop.stop_requested()) return std::nullopt;
+    if (task.isCancelled()) return std::nullopt;
     if (!dir.isEmpty() && !path.startsWith(dir)) continue;
     if (!name.isEmpty() && !path.contains(name, Qt::CaseInsensitive)) continue;
     if (!ext.isEmpty() && !path.endsWith(suffix)) continue;

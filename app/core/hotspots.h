@@ -6,13 +6,13 @@
 
 #include "index.h"
 #include "period.h"
+#include "task.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 
 #include <optional>
-#include <stop_token>
 
 struct HotspotResult;
 
@@ -29,9 +29,9 @@ struct HotspotOptions {
   bool operator==(const HotspotOptions& other) const;
 
   // The ranking over `index`, whose report's commits, newest first, are
-  // `commits`; none when `stop` is requested.
+  // `commits`; none when `task` is cancelled.
   std::optional<HotspotResult> evaluate(const Index& index, const QList<Commit>& commits,
-                                        std::stop_token stop = {}) const;
+                                        const Task& task = {}) const;
 };
 
 struct HotspotResult {

@@ -1,12 +1,69 @@
 #include "index.h"
 
 #include "day.h"
+#include "processors.h"
 #include "text_order.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// Paths are numbered on first sight, so each change costs one path lookup;
+// the tables keyed by text are filled once per distinct path. The paths are
+// spread over a few shards by hash, each filled by its own thread, while
+// another thread does the commit lookup and the timeline: on a long history
+// the lookups are what the build waits for.
+struct PathSlot {
+  QString path;
+  Stats stats;
+  std::vector<std::pair<int, qint64>> counts;  // author number, commits
+  qint64 newest = 0;                           // largest Date among the commits
+};
+
+struct Shard {
+  QHash<QString, int> numbers;
+  std::vector<PathSlot> paths;
+};
+
+void countAuthor(PathSlot& slot, int author) {
+  // The history often repeats an author; look at the last one first.
+  if (!slot.counts.empty() && slot.counts.back().first == author) {
+    ++slot.counts.back().second;
+    return;
+  }
+  for (auto& [who, count] : slot.counts) {
+    if (who == author) {
+      ++count;
+      return;
+    }
+  }
+  slot.counts.emplace_back(author, 1);
+}
+
+void fillShard(Shard& shard, size_t which, size_t shards, const std::vector<CommitRef>& refs,
+               const std::vector<int>& authorOf) {
+  for (size_t i = 0; i < refs.size(); ++i) {
+    const Commit& commit = *refs[i];
+    for (const Change& change : commit.Changes) {
+      if (shards > 1 && qHash(change.Path) % shards != which) continue;
+      auto number = shard.numbers.constFind(change.Path);
+      if (number == shard.numbers.constEnd()) {
+        // A fresh copy keeps the table's keys close together in memory.
+        const QString key(change.Path.constData(), change.Path.size());
+        number = shard.numbers.insert(key, int(shard.paths.size()));
+        shard.paths.push_back({key, {}, {}, commit.Date});
+      }
+      PathSlot& slot = shard.paths[size_t(*number)];
+      slot.stats.commits.append(refs[i]);
+      slot.stats.add += change.Add;
+      slot.stats.del += change.Del;
+      slot.newest = std::max(slot.newest, commit.Date);
+      countAuthor(slot, authorOf[i]);
+    }
+  }
+}
 
 void rankLanguages(Index& index, const QHash<QString, qint64>& counts) {
   std::vector<LanguageCount> list;
@@ -20,22 +77,22 @@ void rankLanguages(Index& index, const QHash<QString, qint64>& counts) {
   index.languages = QList<LanguageCount>(list.begin(), list.end());
 }
 
-void rankPaths(Index& index) {
+void rankPaths(Index& index, const std::vector<Shard>& shards) {
   struct Entry {
     qsizetype count;
-    QString key;
-    QString path;
+    QString key;  // composed path, for the tie order
+    const QString* path;
   };
   std::vector<Entry> entries;
-  entries.reserve(index.stats.size());
-  for (auto it = index.stats.constBegin(); it != index.stats.constEnd(); ++it)
-    entries.push_back({it->count(), composed(it.key()), it.key()});
+  for (const Shard& shard : shards)
+    for (const PathSlot& slot : shard.paths)
+      entries.push_back({slot.stats.count(), composed(slot.path), &slot.path});
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.count != b.count) return a.count > b.count;
     return compareCodePoints(a.key, b.key) < 0;
   });
   index.rankedPaths.reserve(qsizetype(entries.size()));
-  for (Entry& entry : entries) index.rankedPaths.append(std::move(entry.path));
+  for (const Entry& entry : entries) index.rankedPaths.append(*entry.path);
 }
 
 // Ordered map and ascending key list from day starts in milliseconds.
@@ -52,57 +109,132 @@ void byDay(const QHash<qint64, qint64>& source, QMap<QDateTime, qint64>& map,
   }
 }
 
+// Commit lookup, earliest commit, commits per day, then the timeline pass.
+void commitsAndTimeline(Index& index, const Report& report, const std::vector<CommitRef>& refs) {
+  DayStart day;
+  index.lookup.reserve(qsizetype(refs.size()));
+  QHash<qint64, qint64> perDay;
+  for (const CommitRef& ref : refs) {
+    index.lookup.insert(ref->Hash, ref);
+    if (!index.earliest || ref->Date < index.earliest->Date) index.earliest = ref;
+    perDay[day(ref->Date)] += 1;
+  }
+  byDay(perDay, index.days, index.activityDates);
+
+  // The timeline runs roughly backwards through the newest-first commit list,
+  // so the next commit is looked for a few places before the last one found
+  // first; only a miss costs a lookup. With repeated ids the lookup decides.
+  const bool unique = index.lookup.size() == qsizetype(refs.size());
+  const Commit* base = refs.empty() ? nullptr : refs.front().get();
+  const auto nearby = [&](const QString& id, qsizetype& cursor) -> const Commit* {
+    if (!unique) return nullptr;
+    for (qsizetype j = cursor - 1; j >= 0 && j >= cursor - 8; --j) {
+      if (base[j].Hash == id) {
+        cursor = j;
+        return base + j;
+      }
+    }
+    return nullptr;
+  };
+  index.position.reserve(report.Timeline.size());
+  index.activity.reserve(report.Timeline.size());
+  QHash<qint64, qint64> perDayGrowth;
+  qint64 total = 0;
+  qsizetype cursor = qsizetype(refs.size());
+  for (qsizetype i = 0; i < report.Timeline.size(); ++i) {
+    const QString& id = report.Timeline[i];
+    index.position.insert(id, i);
+    const Commit* found = nearby(id, cursor);
+    if (!found) {
+      const auto hit = index.lookup.constFind(id);
+      if (hit == index.lookup.constEnd()) continue;
+      found = hit->get();
+      cursor = found - base;
+    }
+    index.activity.append(found->Changes.size());
+    total += found->delta();
+    perDayGrowth[day(found->Date)] = total;
+  }
+  byDay(perDayGrowth, index.growth, index.growthDates);
+}
+
 }  // namespace
 
 Index::Index(const Report& report) {
-  DayStart day;
-  lookup.reserve(report.Commits.size());
-  position.reserve(report.Timeline.size());
-  activity.reserve(report.Timeline.size());
+  const std::vector<CommitRef> refs = shareCommits(report.Commits);
 
-  QHash<qint64, qint64> perDay;
-  for (const Commit& commit : report.Commits) {
-    const CommitRef ref = std::make_shared<const Commit>(commit);
-    lookup.insert(commit.Hash, ref);
-    if (!earliest || commit.Date < earliest->Date) earliest = ref;
-    perDay[day(commit.Date)] += 1;
-    qint64 added = 0;
-    qint64 deleted = 0;
-    for (const Change& change : commit.Changes) {
-      if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
-      stats[change.Path].record(ref, change);
-      added += change.Add;
-      deleted += change.Del;
+  QHash<QString, int> authorNumbers;
+  std::vector<QString> authorNames;
+  std::vector<int> authorOf;
+  authorOf.reserve(refs.size());
+  for (const CommitRef& ref : refs) {
+    auto number = authorNumbers.constFind(ref->Author);
+    if (number == authorNumbers.constEnd()) {
+      number = authorNumbers.insert(ref->Author, int(authorNames.size()));
+      authorNames.push_back(ref->Author);
     }
-    authors[commit.Author].record(ref, added, deleted);
+    authorOf.push_back(*number);
   }
 
+  const size_t count = size_t(std::clamp(processorCount() - 1, 1, 4));
+  std::vector<Shard> shards(count);
+  std::vector<Stats> authorStats(authorNames.size());
+  {
+    std::vector<std::jthread> workers;
+    workers.emplace_back([&] { commitsAndTimeline(*this, report, refs); });
+    workers.emplace_back([&] {
+      for (size_t i = 0; i < refs.size(); ++i) {
+        qint64 added = 0;
+        qint64 deleted = 0;
+        for (const Change& change : refs[i]->Changes) {
+          if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
+          added += change.Add;
+          deleted += change.Del;
+        }
+        authorStats[size_t(authorOf[i])].record(refs[i], added, deleted);
+      }
+    });
+    for (size_t s = 1; s < count; ++s)
+      workers.emplace_back([&, s] { fillShard(shards[s], s, count, refs, authorOf); });
+    fillShard(shards[0], 0, count, refs, authorOf);
+  }
+
+  for (size_t a = 0; a < authorNames.size(); ++a)
+    authors.insert(authorNames[a], std::move(authorStats[a]));
+  rankPaths(*this, shards);
+
+  // Files pass: the ownership of a tip file is its path's author counts.
   QHash<QString, qint64> languageCounts;
   ownership.reserve(report.Files.size());
   for (const File& file : report.Files) {
-    const auto entry = stats.constFind(file.Path);
-    ownership.insert(file.Path, entry == stats.constEnd() ? Ownership(file.Path, QList<CommitRef>{})
-                                                          : Ownership(file.Path, entry->commits));
+    Ownership owner;
+    owner.id = file.Path;
+    const Shard& shard = shards[count > 1 ? qHash(file.Path) % count : 0];
+    const auto number = shard.numbers.constFind(file.Path);
+    if (number != shard.numbers.constEnd()) {
+      const PathSlot& slot = shard.paths[size_t(*number)];
+      owner.counts.reserve(qsizetype(slot.counts.size()));
+      for (const auto& [who, commits] : slot.counts)
+        owner.counts.append({authorNames[size_t(who)], commits});
+      owner.latest = QDateTime::fromSecsSinceEpoch(slot.newest, Qt::UTC);
+    }
+    ownership.insert(file.Path, std::move(owner));
     if (file.Lines > 0) physicalLines += file.Lines;
     languageCounts[file.language()] += 1;
   }
   rankLanguages(*this, languageCounts);
-  rankPaths(*this);
-  byDay(perDay, days, activityDates);
 
-  QHash<qint64, qint64> perDayGrowth;
-  qint64 total = 0;
-  for (qsizetype i = 0; i < report.Timeline.size(); ++i) {
-    const QString& id = report.Timeline[i];
-    position.insert(id, i);
-    const auto hit = lookup.constFind(id);
-    if (hit == lookup.constEnd()) continue;
-    const Commit& commit = **hit;
-    activity.append(commit.Changes.size());
-    total += commit.delta();
-    perDayGrowth[day(commit.Date)] = total;
+  qsizetype paths = 0;
+  for (const Shard& shard : shards) paths += qsizetype(shard.paths.size());
+  stats.reserve(paths);
+  for (Shard& shard : shards) {
+    for (PathSlot& slot : shard.paths) {
+      slot.stats.people.reserve(qsizetype(slot.counts.size()));
+      for (const auto& [who, commits] : slot.counts)
+        slot.stats.people.append(authorNames[size_t(who)]);
+      stats.insert(slot.path, std::move(slot.stats));
+    }
   }
-  byDay(perDayGrowth, growth, growthDates);
 }
 
 QList<Commit> Index::history(const QString& path, const QList<Commit>& commits) const {

@@ -3,18 +3,16 @@
 // cancellation before each element and give an empty list once it is seen.
 
 #include "records.h"
+#include "task.h"
 
 #include <QList>
 #include <QStringList>
 
-#include <stop_token>
-
 // Paths containing every space-separated term of `query`, ignoring case, in
 // list order; at most 80. A query without terms matches every file.
-QStringList matchingFiles(const QList<File>& files, const QString& query,
-                          std::stop_token stop = {});
+QStringList matchingFiles(const QList<File>& files, const QString& query, const Task& task = {});
 
 // Commits whose id starts with the lower-cased query or whose message
 // contains it, ignoring case; in list order, without a limit.
 QList<Commit> matchingRevisions(const QList<Commit>& commits, const QString& query,
-                                std::stop_token stop = {});
+                                const Task& task = {});

@@ -6,9 +6,18 @@ void Stats::record(const CommitRef& commit, const Change& change) {
 
 void Stats::record(const CommitRef& commit, qint64 added, qint64 deleted) {
   commits.append(commit);
-  people.insert(commit->Author);
+  if (!people.contains(commit->Author)) people.append(commit->Author);
   add += added;
   del += deleted;
+}
+
+std::vector<CommitRef> shareCommits(const QList<Commit>& commits) {
+  const auto shared = std::make_shared<const QList<Commit>>(commits);
+  const Commit* base = shared->constData();
+  std::vector<CommitRef> refs;
+  refs.reserve(size_t(commits.size()));
+  for (qsizetype i = 0; i < commits.size(); ++i) refs.emplace_back(shared, base + i);
+  return refs;
 }
 
 QList<Commit> commitsOf(const QList<CommitRef>& refs) {

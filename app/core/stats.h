@@ -1,22 +1,24 @@
 #pragma once
 // Stats: what one path or one author gathered over the history: the commits
-// in the order recorded, the distinct authors, lines added and deleted.
-// Commits are held by shared reference, so many tables can list one commit
-// without copying it.
+// in the order recorded, the distinct authors (in the order first recorded),
+// lines added and deleted. Commits are held by shared reference, so many
+// tables can list one commit without copying it. Flat lists rather than hash
+// sets, as the index holds one Stats per path of the history.
 
 #include "records.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 using CommitRef = std::shared_ptr<const Commit>;
 
 struct Stats {
   QList<CommitRef> commits;
-  QSet<QString> people;
+  QStringList people;  // distinct
   qint64 add = 0;
   qint64 del = 0;
 
@@ -28,6 +30,10 @@ struct Stats {
   // The same with line sums of a whole commit.
   void record(const CommitRef& commit, qint64 added, qint64 deleted);
 };
+
+// References to each commit of `commits`, in order. They share the list's
+// storage (an implicitly shared copy of it), so no commit is copied.
+std::vector<CommitRef> shareCommits(const QList<Commit>& commits);
 
 // The commits behind the references, in order.
 QList<Commit> commitsOf(const QList<CommitRef>& refs);

@@ -110,9 +110,9 @@ TEST(Coupling, EqualSharedInTextOrder) {
 
 TEST(Coupling, CancelledGivesNothing) {
   const Index index = indexOf(kBase);
-  std::stop_source source;
-  source.request_stop();
-  EXPECT_TRUE(related("a", index, 1, 50, false, distantPast(), source.get_token()).isEmpty());
+  const Task cancelled;
+  cancelled.cancel();
+  EXPECT_TRUE(related("a", index, 1, 50, false, distantPast(), cancelled).isEmpty());
 }
 
 }  // namespace

@@ -141,10 +141,10 @@ TEST(Hotspots, EqualityAndCancellation) {
   EXPECT_FALSE(a == b);
 
   const Report report = reportOf(oneCommitPerPath({"a"}));
-  std::stop_source source;
-  source.request_stop();
-  EXPECT_FALSE(a.evaluate(Index(report), report.Commits, source.get_token()).has_value());
-  EXPECT_FALSE(b.evaluate(Index(report), report.Commits, source.get_token()).has_value());
+  const Task cancelled;
+  cancelled.cancel();
+  EXPECT_FALSE(a.evaluate(Index(report), report.Commits, cancelled).has_value());
+  EXPECT_FALSE(b.evaluate(Index(report), report.Commits, cancelled).has_value());
 }
 
 }  // namespace

@@ -76,16 +76,36 @@ TEST(Index, DaysFollowLocalMidnight) {
   }
 }
 
+// In São Paulo, 2018-11-04 began at 01:00 (clocks went from 00:00 to 01:00)
+// and lasted 23 hours.
+TEST(Index, DayWithoutMidnightStartsAtItsFirstInstant) {
+  const auto utc = [](int d, int h, int m = 0) {
+    return QDateTime(QDate(2018, 11, d), QTime(h, m), Qt::UTC).toSecsSinceEpoch();
+  };
+  useZone("America/Sao_Paulo");
+  const Index index{reportOf({commit("d", utc(5, 2), {}), commit("c", utc(5, 1, 59), {}),
+                              commit("b", utc(4, 3), {}), commit("a", utc(4, 2, 59), {})})};
+  const QList<QDateTime> days = index.activityDates;
+  useZone("Europe/Berlin");
+  ASSERT_EQ(days.size(), 3);
+  EXPECT_EQ(days[0].toSecsSinceEpoch(), utc(3, 3));
+  EXPECT_EQ(days[1].toSecsSinceEpoch(), utc(4, 3));
+  EXPECT_EQ(days[2].toSecsSinceEpoch(), utc(5, 2));
+  EXPECT_EQ(index.days.value(days[1]), 2);
+}
+
 TEST(Index, DaysFollowTheZoneAtBuildTime) {
   // 2024-05-02 23:30 UTC is the 3rd in Berlin and the 2nd in New York.
   const qint64 date = QDateTime(QDate(2024, 5, 2), QTime(23, 30), Qt::UTC).toSecsSinceEpoch();
   const Report report = reportOf({commit("a", date, {})});
   useZone("America/New_York");
   const Index west{report};
-  const QDateTime westDay = dayOf(2024, 5, 2);
+  const qint64 westDay = dayOf(2024, 5, 2).toSecsSinceEpoch();
   useZone("Europe/Berlin");
   const Index east{report};
-  EXPECT_EQ(west.activityDates.value(0), westDay);
+  // The keys stay the instants they were, whatever the zone is now.
+  EXPECT_EQ(west.activityDates.value(0).toSecsSinceEpoch(), westDay);
+  EXPECT_EQ(west.activityDates.value(0).time(), QTime(0, 0));
   EXPECT_EQ(east.activityDates.value(0), dayOf(2024, 5, 3));
 }
 
@@ -101,7 +121,7 @@ TEST(Index, CommitsPassFillsStatsAuthorsAndLookup) {
   EXPECT_EQ(a.count(), 2);
   EXPECT_EQ(a.commits[0]->Hash, "c3");
   EXPECT_EQ(a.commits[1]->Hash, "c2");
-  EXPECT_EQ(a.people, (QSet<QString>{"ann", "bob"}));
+  EXPECT_EQ(a.people, (QStringList{"bob", "ann"}));
   EXPECT_EQ(a.add, 6);
   EXPECT_EQ(a.del, 1);
   EXPECT_EQ(a.churn(), 7);
@@ -167,7 +187,7 @@ TEST(Index, FilesPassFillsOwnershipAndLines) {
   EXPECT_EQ(index.physicalLines, 35);
   EXPECT_EQ(index.languages.value(0).value, 3);
   EXPECT_EQ(index.ownership.size(), 3);
-  EXPECT_EQ(index.ownership["a.c"].counts.value("bob"), 1);
+  EXPECT_EQ(index.ownership["a.c"].count("bob"), 1);
   EXPECT_EQ(index.ownership["b.c"].total(), 0);
   EXPECT_FALSE(index.ownership["b.c"].latest.has_value());
 }

@@ -116,10 +116,10 @@ TEST(Matching, Revisions) {
 }
 
 TEST(Matching, CancelledSearchesFindNothing) {
-  std::stop_source source;
-  source.request_stop();
-  EXPECT_TRUE(matchingFiles({file("a")}, "", source.get_token()).isEmpty());
-  EXPECT_TRUE(matchingRevisions({commit("a", 1, {})}, "", source.get_token()).isEmpty());
+  const Task cancelled;
+  cancelled.cancel();
+  EXPECT_TRUE(matchingFiles({file("a")}, "", cancelled).isEmpty());
+  EXPECT_TRUE(matchingRevisions({commit("a", 1, {})}, "", cancelled).isEmpty());
 }
 
 TEST(TreeDeltaTest, AddedRemovedModified) {
