@@ -1,0 +1,22 @@
+#pragma once
+// The palette's candidate list for one query, built off the main thread from
+// copies: the fixed items, then (with a report; null for none) its files, the
+// authors and its commits. With an empty query only the files and commits
+// whose ids are in `recent` are included; spaces count as text here. Returns
+// an empty list as soon as `stop` is requested, tested before each included
+// file and commit.
+
+#include "shell/choice.h"
+
+#include <QStringList>
+
+#include <stop_token>
+
+Choices candidateChoices(const Choices& fixed, const Report* report,
+                         const QStringList& authors, const QStringList& recent,
+                         const QString& query, std::stop_token stop = {});
+
+// The items of one file, author and commit.
+Choice fileChoice(const File& file);
+Choice authorChoice(const QString& name);
+Choice commitChoice(const Commit& commit);
