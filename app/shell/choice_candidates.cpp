@@ -2,19 +2,27 @@
 
 #include <QSet>
 
+// Every keystroke builds one item per file and commit, so the constant
+// texts are shared rather than converted each time.
 Choice fileChoice(const File& file) {
-  const QString name = file.Path.section('/', -1);
-  return Choice{"file:" + file.Path, name, file.Path, "doc.text",
+  static const QString prefix = QStringLiteral("file:");
+  static const QString icon = QStringLiteral("doc.text");
+  const qsizetype slash = file.Path.lastIndexOf(u'/');
+  return Choice{prefix + file.Path, file.Path.sliced(slash + 1), file.Path, icon,
                 Destination{Destination::File{file}}};
 }
 
 Choice authorChoice(const QString& name) {
-  return Choice{"author:" + name, name, "Author", "person", Destination{Destination::Author{name}}};
+  static const QString prefix = QStringLiteral("author:");
+  static const QString subtitle = QStringLiteral("Author");
+  static const QString icon = QStringLiteral("person");
+  return Choice{prefix + name, name, subtitle, icon, Destination{Destination::Author{name}}};
 }
 
 Choice commitChoice(const Commit& commit) {
-  return Choice{commit.Hash, commit.Message, commit.Hash.left(10) + " · " + commit.Author,
-                "point.3.connected.trianglepath.dotted", Destination{Destination::Commit{commit}}};
+  static const QString dot = QStringLiteral(" · ");
+  static const QString icon = QStringLiteral("point.3.connected.trianglepath.dotted");
+  return Choice{commit.Hash, commit.Message, commit.Hash.left(10) + dot + commit.Author, icon, Destination{Destination::Commit{commit}}};
 }
 
 Choices candidateChoices(const Choices& fixed, const Report* report,

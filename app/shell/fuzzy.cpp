@@ -7,29 +7,39 @@
 
 namespace {
 
-// Most texts are plain ASCII; there every code unit is one character and
-// lower-casing needs no allocation. A carriage return may pair with a line
-// feed into one character, so it takes the general path.
+// Most texts hold only characters below the combining marks (U+0300). There
+// every code unit is one character, lower-cases to one code unit and is
+// already composed. Two exceptions take the general path: a carriage return
+// may pair with a line feed into one character, and U+0130 lower-cases to two
+// code points.
+constexpr char16_t simpleEnd = 0x300;
+
+bool simple(char16_t u) { return u < simpleEnd && u != u'\r' && u != 0x130; }
+
 bool plain(QStringView s) {
-  for (const QChar c : s) {
-    const char16_t u = c.unicode();
-    if (u >= 0x80 || u == u'\r') return false;
-  }
-  return true;
+  return std::all_of(s.begin(), s.end(), [](QChar c) { return simple(c.unicode()); });
 }
 
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+struct LowerTable {
+  char16_t map[simpleEnd];
+  LowerTable() {
+    for (char32_t u = 0; u < simpleEnd; ++u) map[u] = char16_t(QChar::toLower(u));
+  }
+};
+const LowerTable lowerTable;
+
+char16_t lower(char16_t u) { return lowerTable.map[u]; }
 
 bool separator(char16_t c) {
   return c == u' ' || c == u'/' || c == u'_' || c == u'-' || c == u'.';
 }
 
-struct AsciiText {
+// A plain text, lower-cased as it is read: one code unit per character.
+struct SimpleText {
   QStringView s;
   qsizetype size() const { return s.size(); }
-  bool same(qsizetype i, const AsciiText& other, qsizetype j) const {
-    return lowerAscii(s[i].unicode()) == lowerAscii(other.s[j].unicode());
-  }
+  char16_t at(qsizetype i) const { return lower(s[i].unicode()); }
+  bool same(qsizetype i, const SimpleText& other, qsizetype j) const { return at(i) == other.at(j); }
   bool separatorAt(qsizetype i) const { return separator(s[i].unicode()); }
 };
 
@@ -61,26 +71,15 @@ struct Characters {
   }
 };
 
+// The characters of q in t in order: the score of that match, or none.
 template <class Text>
-std::optional<int> scoreOf(const Text& q, const Text& t) {
+std::optional<int> inOrder(const Text& q, const Text& t) {
   const qsizetype n = q.size();
-  const qsizetype m = t.size();
-  if (n == 0) return 0;
-  const auto matchesAt = [&](qsizetype start) {
-    for (qsizetype j = 0; j < n; ++j)
-      if (!t.same(start + j, q, j)) return false;
-    return true;
-  };
-  const int capped = int(std::min<qsizetype>(m, 1000));
-  if (m >= n && matchesAt(0)) return m == n ? 10000 : 5000 - capped;
-  for (qsizetype start = 1; start + n <= m; ++start)
-    if (matchesAt(start)) return 3000 - capped;
-
   qsizetype next = 0;
   int run = 0;
   int score = 0;
   bool boundary = true;
-  for (qsizetype i = 0; i < m; ++i) {
+  for (qsizetype i = 0; i < t.size(); ++i) {
     if (t.same(i, q, next)) {
       score += 5 * run + (boundary ? 20 : 0);
       if (next == n - 1) return score;
@@ -94,6 +93,27 @@ std::optional<int> scoreOf(const Text& q, const Text& t) {
   return std::nullopt;
 }
 
+template <class Text>
+std::optional<int> scoreOf(const Text& q, const Text& t) {
+  const qsizetype n = q.size();
+  const qsizetype m = t.size();
+  if (n == 0) return 0;
+  // Equal, prefix and contained texts all match in order too, so most texts
+  // are turned down by this one pass.
+  const std::optional<int> spread = inOrder(q, t);
+  if (!spread) return std::nullopt;
+  const auto matchesAt = [&](qsizetype start) {
+    for (qsizetype j = 0; j < n; ++j)
+      if (!t.same(start + j, q, j)) return false;
+    return true;
+  };
+  const int capped = int(std::min<qsizetype>(m, 1000));
+  if (matchesAt(0)) return m == n ? 10000 : 5000 - capped;
+  for (qsizetype start = 1; start + n <= m; ++start)
+    if (matchesAt(start)) return 3000 - capped;
+  return spread;
+}
+
 // One query scored against many texts: its general form is built once, and
 // only when a text needs it.
 class Pattern {
@@ -101,7 +121,7 @@ class Pattern {
   explicit Pattern(QStringView query) : query_(query), plain_(plain(query)) {}
 
   std::optional<int> score(QStringView text) const {
-    if (plain_ && plain(text)) return scoreOf(AsciiText{query_}, AsciiText{text});
+    if (plain_ && plain(text)) return scoreOf(SimpleText{query_}, SimpleText{text});
     if (!characters_) characters_.emplace(query_);
     return scoreOf(*characters_, Characters(text));
   }
