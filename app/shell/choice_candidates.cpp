@@ -27,7 +27,7 @@ Choice commitChoice(const Commit& commit) {
 
 Choices candidateChoices(const Choices& fixed, const Report* report,
                          const QStringList& authors, const QStringList& recent,
-                         const QString& query, std::stop_token stop) {
+                         const QString& query, const Task& task) {
   Choices list = fixed;
   if (!report) return list;
   const bool all = !query.isEmpty();
@@ -36,13 +36,13 @@ Choices candidateChoices(const Choices& fixed, const Report* report,
                authors.size());
   for (const File& file : report->Files) {
     if (!all && !remembered.contains("file:" + file.Path)) continue;
-    if (stop.stop_requested()) return {};
+    if (task.isCancelled()) return {};
     list.append(fileChoice(file));
   }
   for (const QString& name : authors) list.append(authorChoice(name));
   for (const Commit& commit : report->Commits) {
     if (!all && !remembered.contains(commit.Hash)) continue;
-    if (stop.stop_requested()) return {};
+    if (task.isCancelled()) return {};
     list.append(commitChoice(commit));
   }
   return list;

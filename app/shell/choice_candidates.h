@@ -3,18 +3,18 @@
 // copies: the fixed items, then (with a report; null for none) its files, the
 // authors and its commits. With an empty query only the files and commits
 // whose ids are in `recent` are included; spaces count as text here. Returns
-// an empty list as soon as `stop` is requested, tested before each included
+// an empty list as soon as `task` is cancelled, tested before each included
 // file and commit.
 
+#include "core/task.h"
 #include "shell/choice.h"
 
 #include <QStringList>
 
-#include <stop_token>
 
 Choices candidateChoices(const Choices& fixed, const Report* report,
                          const QStringList& authors, const QStringList& recent,
-                         const QString& query, std::stop_token stop = {});
+                         const QString& query, const Task& task = Task());
 
 // The items of one file, author and commit.
 Choice fileChoice(const File& file);

@@ -153,7 +153,7 @@ std::optional<int> fuzzyScore(QStringView query, QStringView text) {
 }
 
 Choices rankChoices(const Choices& candidates, const QString& query, const QStringList& recent,
-                    std::stop_token stop) {
+                    const Task& task) {
   const QString q = query.trimmed();
   if (q.isEmpty()) {
     Choices result;
@@ -176,7 +176,7 @@ Choices rankChoices(const Choices& candidates, const QString& query, const QStri
   };
   std::vector<Match> matches;
   for (qsizetype i = 0; i < candidates.size(); ++i) {
-    if (i % 128 == 0 && stop.stop_requested()) return {};
+    if (i % 128 == 0 && task.isCancelled()) return {};
     const Choice& c = candidates[i];
     std::optional<int> score;
     if (byId && beginsWith(c.id, q) && characterCount(c.id) > 39)

@@ -8,9 +8,10 @@
 // rankChoices: the items to show for a query, best first. An empty (or blank)
 // query lists the recent ids first, then the leading candidates, at most 30;
 // any other query keeps the matching items, sorted by score with ties in
-// input order, at most 80. Stops with an empty list once `stop` is
-// requested, tested every 128 candidates.
+// input order, at most 80. Stops with an empty list once `task` is
+// cancelled, tested every 128 candidates.
 
+#include "core/task.h"
 #include "shell/choice.h"
 
 #include <QString>
@@ -18,9 +19,8 @@
 #include <QStringView>
 
 #include <optional>
-#include <stop_token>
 
 std::optional<int> fuzzyScore(QStringView query, QStringView text);
 
 Choices rankChoices(const Choices& candidates, const QString& query, const QStringList& recent,
-                    std::stop_token stop = {});
+                    const Task& task = Task());

@@ -82,9 +82,9 @@ class ChoiceCandidatesTest : public QObject {
 
   void cancelledListIsEmpty() {
     const Report r = sample();
-    std::stop_source stop;
-    stop.request_stop();
-    QVERIFY(candidateChoices(fixed, &r, {}, {}, "x", stop.get_token()).isEmpty());
+    const Task stop;
+    stop.cancel();
+    QVERIFY(candidateChoices(fixed, &r, {}, {}, "x", stop).isEmpty());
   }
 };
 

@@ -90,9 +90,9 @@ class FuzzyTest : public QObject {
   }
 
   void emptyQueryIgnoresCancellation() {
-    std::stop_source stop;
-    stop.request_stop();
-    QCOMPARE(rankChoices(numbered(3), "", {}, stop.get_token()).size(), 3);
+    const Task stop;
+    stop.cancel();
+    QCOMPARE(rankChoices(numbered(3), "", {}, stop).size(), 3);
   }
 
   void commitIdPrefix_data() {
@@ -146,9 +146,9 @@ class FuzzyTest : public QObject {
   }
 
   void cancelledRankingIsEmpty() {
-    std::stop_source stop;
-    stop.request_stop();
-    QVERIFY(rankChoices(numbered(10), "item", {}, stop.get_token()).isEmpty());
+    const Task stop;
+    stop.cancel();
+    QVERIFY(rankChoices(numbered(10), "item", {}, stop).isEmpty());
   }
 };
 
