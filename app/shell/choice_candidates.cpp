@@ -1,14 +1,15 @@
-#include "shell/choice_candidates.h"
+#include "choice_candidates.h"
 
 #include <QSet>
+
+#include "paths.h"
 
 // Every keystroke builds one item per file and commit, so the constant
 // texts are shared rather than converted each time.
 Choice fileChoice(const File& file) {
   static const QString prefix = QStringLiteral("file:");
   static const QString icon = QStringLiteral("doc.text");
-  const qsizetype slash = file.Path.lastIndexOf(u'/');
-  return Choice{prefix + file.Path, file.Path.sliced(slash + 1), file.Path, icon,
+  return Choice{prefix + file.Path, lastComponent(file.Path), file.Path, icon,
                 Destination{Destination::File{file}}};
 }
 

@@ -1,4 +1,4 @@
-#include "shell/fuzzy.h"
+#include "fuzzy.h"
 
 #include <QTextBoundaryFinder>
 

@@ -2,8 +2,8 @@
 // three-letter query, as the palette does on each keystroke: building the
 // candidate list and ranking it. Prints the median of several runs.
 
-#include "shell/choice_candidates.h"
-#include "shell/fuzzy.h"
+#include "choice_candidates.h"
+#include "fuzzy.h"
 #include "synthetic_report.h"
 
 #include <algorithm>
