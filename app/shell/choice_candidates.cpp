@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include "paths.h"
 
 // Every keystroke builds one item per file and commit, so the constant
@@ -47,4 +49,19 @@ Choices candidateChoices(const Choices& fixed, const Report* report,
     list.append(commitChoice(commit));
   }
   return list;
+}
+
+bool sameCandidates(const PaletteInputs& a, const PaletteInputs& b) {
+  // A fixed item's action follows from its id, so the texts tell them apart.
+  const auto sameItem = [](const Choice& x, const Choice& y) {
+    return x.id == y.id && x.title == y.title && x.subtitle == y.subtitle && x.icon == y.icon;
+  };
+  if (a.authors != b.authors || a.fixed.size() != b.fixed.size() ||
+      !std::equal(a.fixed.begin(), a.fixed.end(), b.fixed.begin(), sameItem))
+    return false;
+  if (!a.report || !b.report) return !a.report && !b.report;
+  return a.report->Files.constData() == b.report->Files.constData() &&
+         a.report->Commits.constData() == b.report->Commits.constData() &&
+         a.report->Files.size() == b.report->Files.size() &&
+         a.report->Commits.size() == b.report->Commits.size();
 }

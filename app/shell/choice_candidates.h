@@ -11,6 +11,20 @@
 
 #include <QStringList>
 
+#include <optional>
+
+
+// What a ranking reads from the application when it starts: the fixed items,
+// a copy of the report (none while nothing is loaded) and the author names.
+struct PaletteInputs {
+  Choices fixed;
+  std::optional<Report> report;
+  QStringList authors;
+};
+
+// Whether both give the same candidates for any typed text: equal fixed items
+// and authors, and the very same report data (a copy of one answer).
+bool sameCandidates(const PaletteInputs& a, const PaletteInputs& b);
 
 Choices candidateChoices(const Choices& fixed, const Report* report,
                          const QStringList& authors, const QStringList& recent,

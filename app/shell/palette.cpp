@@ -168,24 +168,31 @@ void CommandPalette::startRanking() {
   const QString q = query_;
   PaletteInputs in = inputs_();
   const QStringList recent = paletteRecent();
+  std::optional<Choices> reuse;
+  if (!q.isEmpty() && built_ && sameCandidates(built_->first, in)) reuse = built_->second;
   QPointer<CommandPalette> self(this);
-  QThreadPool::globalInstance()->start([self, task, q, in = std::move(in), recent] {
+  QThreadPool::globalInstance()->start([self, task, q, in = std::move(in), recent, reuse] {
     const Report* report = in.report ? &*in.report : nullptr;
-    const Choices candidates = candidateChoices(in.fixed, report, in.authors, recent, q, task);
+    const Choices candidates =
+        reuse ? *reuse : candidateChoices(in.fixed, report, in.authors, recent, q, task);
     Choices ranked = task.isCancelled() ? Choices() : rankChoices(candidates, q, recent, task);
+    std::optional<std::pair<PaletteInputs, Choices>> built;
+    if (!q.isEmpty() && !reuse && !task.isCancelled()) built.emplace(in, candidates);
     // Back on the main thread; the palette may be gone by then.
     QMetaObject::invokeMethod(
         qApp,
-        [self, task, q, ranked = std::move(ranked)] {
-          if (self) self->apply(task, q, ranked);
+        [self, task, q, ranked = std::move(ranked), built = std::move(built)] {
+          if (self) self->apply(task, q, ranked, built);
         },
         Qt::QueuedConnection);
   });
 }
 
-void CommandPalette::apply(const Task& task, const QString& q, const Choices& value) {
+void CommandPalette::apply(const Task& task, const QString& q, const Choices& value,
+                           const std::optional<std::pair<PaletteInputs, Choices>>& built) {
   if (task.isCancelled() || !running_ || !(*running_ == task)) return;
   running_.reset();
+  if (built) built_ = built;
   results_ = value;
   selected_ = 0;
   completed_ = q;

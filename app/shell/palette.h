@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "choice.h"
+#include "choice_candidates.h"
 #include "core/task.h"
 
 class QLabel;
@@ -22,14 +22,6 @@ class QListView;
 class QWidget;
 class PaletteRows;
 class Spinner;
-
-// What a ranking reads from the application when it starts: the fixed items,
-// a copy of the report (none while nothing is loaded) and the author names.
-struct PaletteInputs {
-  Choices fixed;
-  std::optional<Report> report;
-  QStringList authors;
-};
 
 class CommandPalette : public QDialog {
   Q_OBJECT
@@ -65,7 +57,8 @@ class CommandPalette : public QDialog {
 
  private:
   void startRanking();
-  void apply(const Task& task, const QString& q, const Choices& value);
+  void apply(const Task& task, const QString& q, const Choices& value,
+             const std::optional<std::pair<PaletteInputs, Choices>>& built);
   void showState();
   void restyle();
 
@@ -76,6 +69,10 @@ class CommandPalette : public QDialog {
   int selected_ = 0;
   std::optional<QString> completed_;
   std::optional<Task> running_;
+  // The last list built for a typed text, and what it was built from: while
+  // those stay the same, typing on reuses it rather than making one item per
+  // file and commit again.
+  std::optional<std::pair<PaletteInputs, Choices>> built_;
   bool started_ = false;
 
   QLabel* glass_ = nullptr;

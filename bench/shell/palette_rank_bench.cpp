@@ -1,6 +1,6 @@
 // Ranking every file and commit of an 80,000-commit report for a typed
-// three-letter query, as the palette does on each keystroke: building the
-// candidate list and ranking it. Prints the median of several runs.
+// three-letter query. The first typed key also builds the candidate list;
+// further keys reuse it and only rank. Prints the median of several runs.
 
 #include "choice_candidates.h"
 #include "fuzzy.h"
@@ -9,20 +9,36 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-double medianMs(const auto& work) {
-  std::vector<double> runs;
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Timing {
+  double wall;  // median
+  double cpu;   // median of this thread's processor time, less disturbed by a busy machine
+};
+
+Timing median(const auto& work) {
+  std::vector<double> walls;
+  std::vector<double> cpus;
   for (int i = 0; i < 15; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuMs();
     work();
-    runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                       .count());
+    cpus.push_back(cpuMs() - cpuStart);
+    walls.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
+  std::sort(walls.begin(), walls.end());
+  std::sort(cpus.begin(), cpus.end());
+  return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 }  // namespace
@@ -37,15 +53,16 @@ int main() {
               qlonglong(report.Files.size()));
   for (const char* query : {"fix", "prs", "qzx"}) {
     qsizetype shown = 0;
-    const double ms = medianMs([&] {
+    const Timing keystroke = median([&] {
       const Choices candidates = candidateChoices(fixed, &report, authors, {}, query);
       shown = rankChoices(candidates, query, {}).size();
     });
     const Choices candidates = candidateChoices(fixed, &report, authors, {}, query);
-    const double rankOnly = medianMs([&] { rankChoices(candidates, query, {}); });
-    std::printf("query \"%s\": %.1f ms (ranking alone %.1f ms) for %lld candidates, %lld shown; "
-                "target under 50 ms\n",
-                query, ms, rankOnly, qlonglong(candidates.size()), qlonglong(shown));
+    const Timing ranking = median([&] { rankChoices(candidates, query, {}); });
+    std::printf("query \"%s\" over %lld candidates, %lld shown: ranking %.1f ms (cpu %.1f), "
+                "first key, building the list too, %.1f ms (cpu %.1f); target under 50 ms\n",
+                query, qlonglong(candidates.size()), qlonglong(shown), ranking.wall, ranking.cpu,
+                keystroke.wall, keystroke.cpu);
   }
   return 0;
 }

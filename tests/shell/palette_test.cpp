@@ -172,6 +172,54 @@ class PaletteTest : public QObject {
     QVERIFY(ids(o.palette.results()).contains(sample().Commits[1].Hash));
   }
 
+  void typingOnFollowsChangedInputs() {
+    // The palette reuses its list while the inputs stay; a new recent
+    // repository must still show up on the next keystroke.
+    QStringList extra;
+    std::optional<Choice> pending;
+    CommandPalette palette(
+        [&] {
+          PaletteInputs in = inputs();
+          for (const QString& path : extra)
+            in.fixed.append(Choice{"repo:" + path, path, path, "folder", {Destination::Recent{path}}});
+          return in;
+        },
+        pending);
+    QSignalSpy ranked(&palette, &CommandPalette::ranked);
+    palette.show();
+    QVERIFY(ranked.wait());
+    palette.setQuery("ma");
+    QVERIFY(ranked.wait());
+    QVERIFY(!ids(palette.results()).contains("repo:/x/main"));
+    extra.append("/x/main");
+    palette.setQuery("mai");
+    QVERIFY(ranked.wait());
+    QVERIFY(ids(palette.results()).contains("repo:/x/main"));
+    QVERIFY(ids(palette.results()).contains("file:src/main.cpp"));
+  }
+
+  void sameCandidates_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("a copy") << 0 << true;
+    QTest::newRow("another author") << 1 << false;
+    QTest::newRow("another fixed item") << 2 << false;
+    QTest::newRow("a report decoded anew") << 3 << false;
+    QTest::newRow("no report") << 4 << false;
+  }
+
+  void sameCandidates() {
+    QFETCH(int, change);
+    QFETCH(bool, same);
+    const PaletteInputs a = inputs();
+    PaletteInputs b = a;
+    if (change == 1) b.authors.append("Cy");
+    if (change == 2) b.fixed.removeLast();
+    if (change == 3) b.report = sample();
+    if (change == 4) b.report.reset();
+    QCOMPARE(::sameCandidates(a, b), same);
+  }
+
   void rememberedIds_data() {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("id");
