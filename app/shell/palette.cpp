@@ -160,6 +160,12 @@ void CommandPalette::showEvent(QShowEvent* event) {
   }
 }
 
+void CommandPalette::done(int result) {
+  if (running_) running_->cancel();
+  running_.reset();
+  QDialog::done(result);
+}
+
 void CommandPalette::startRanking() {
   if (running_) running_->cancel();
   const Task task;

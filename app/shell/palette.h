@@ -45,6 +45,8 @@ class CommandPalette : public QDialog {
   void move(int delta);
   // The user's pick; ignored while busy.
   void choose(const Choice& item);
+  // Closing, with or without a choice, stops the running ranking.
+  void done(int result) override;
 
  signals:
   // A finished ranking has replaced the rows.
@@ -52,6 +54,7 @@ class CommandPalette : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
