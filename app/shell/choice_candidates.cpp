@@ -25,7 +25,10 @@ Choice authorChoice(const QString& name) {
 Choice commitChoice(const Commit& commit) {
   static const QString dot = QStringLiteral(" · ");
   static const QString icon = QStringLiteral("point.3.connected.trianglepath.dotted");
-  return Choice{commit.Hash, commit.Message, commit.Hash.left(10) + dot + commit.Author, icon, Destination{Destination::Commit{commit}}};
+  QString subtitle;
+  subtitle.reserve(10 + dot.size() + commit.Author.size());
+  subtitle.append(QStringView(commit.Hash).left(10)).append(dot).append(commit.Author);
+  return Choice{commit.Hash, commit.Message, std::move(subtitle), icon, Destination{Destination::Commit{commit}}};
 }
 
 Choices candidateChoices(const Choices& fixed, const Report* report,

@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -93,15 +94,12 @@ std::optional<int> inOrder(const Text& q, const Text& t) {
   return std::nullopt;
 }
 
+// The score of a text that matches in order (with `spread`, the in-order
+// score): equal, prefix and contained texts rank above it.
 template <class Text>
-std::optional<int> scoreOf(const Text& q, const Text& t) {
+int ranked(const Text& q, const Text& t, int spread) {
   const qsizetype n = q.size();
   const qsizetype m = t.size();
-  if (n == 0) return 0;
-  // Equal, prefix and contained texts all match in order too, so most texts
-  // are turned down by this one pass.
-  const std::optional<int> spread = inOrder(q, t);
-  if (!spread) return std::nullopt;
   const auto matchesAt = [&](qsizetype start) {
     for (qsizetype j = 0; j < n; ++j)
       if (!t.same(start + j, q, j)) return false;
@@ -114,21 +112,70 @@ std::optional<int> scoreOf(const Text& q, const Text& t) {
   return spread;
 }
 
-// One query scored against many texts: its general form is built once, and
-// only when a text needs it.
+// Equal, prefix and contained texts all match in order too, so most texts
+// are turned down by the one in-order pass.
+template <class Text>
+std::optional<int> scoreOf(const Text& q, const Text& t) {
+  if (q.size() == 0) return 0;
+  const std::optional<int> spread = inOrder(q, t);
+  if (!spread) return std::nullopt;
+  return ranked(q, t, *spread);
+}
+
+// One query scored against many texts: lower-cased once; its general form is
+// built only when a text needs it.
 class Pattern {
  public:
-  explicit Pattern(QStringView query) : query_(query), plain_(plain(query)) {}
+  explicit Pattern(QStringView query) : query_(query), plain_(plain(query)) {
+    if (plain_)
+      for (const QChar c : query) lowered_.push_back(lower(c.unicode()));
+  }
 
   std::optional<int> score(QStringView text) const {
-    if (plain_ && plain(text)) return scoreOf(SimpleText{query_}, SimpleText{text});
+    if (query_.isEmpty()) return 0;
+    if (plain_) {
+      const int quick = plainScore(text);
+      if (quick >= 0) return quick;
+      if (quick == noMatch) return std::nullopt;
+    }
     if (!characters_) characters_.emplace(query_);
     return scoreOf(*characters_, Characters(text));
   }
 
  private:
+  // Scores are never negative, so two negative values say what else happened.
+  static constexpr int noMatch = -1;
+  static constexpr int undecided = -2;  // not plain: the general path decides
+
+  // The in-order pass over the raw text, lower-casing as it reads.
+  int plainScore(QStringView text) const {
+    const qsizetype n = qsizetype(lowered_.size());
+    qsizetype next = 0;
+    int run = 0;
+    int score = 0;
+    bool boundary = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t u = text[i].unicode();
+      if (!simple(u)) return undecided;
+      if (lower(u) == lowered_[std::size_t(next)]) {
+        score += 5 * run + (boundary ? 20 : 0);
+        if (next == n - 1) {
+          if (!plain(text.sliced(i + 1))) return undecided;
+          return ranked(SimpleText{query_}, SimpleText{text}, score);
+        }
+        ++next;
+        ++run;
+      } else {
+        run = 0;
+      }
+      boundary = separator(u);
+    }
+    return noMatch;
+  }
+
   QStringView query_;
   bool plain_;
+  std::u16string lowered_;
   mutable std::optional<Characters> characters_;
 };
 

@@ -1,68 +1,64 @@
-// Ranking every file and commit of an 80,000-commit report for a typed
-// three-letter query. The first typed key also builds the candidate list;
-// further keys reuse it and only rank. Prints the median of several runs.
+// Ranking every file and commit of the generator's 80,000-commit report for a
+// typed three-letter query (target under 50 ms). The first typed key also
+// builds the candidate list; further keys reuse it and only rank. Prints the
+// median of several runs.
+// Usage: palette_rank_bench [commits] [work folder]
+#include "../repo_generator.h"
 
 #include "choice_candidates.h"
+#include "core/index.h"
+#include "core/runner.h"
 #include "fuzzy.h"
-#include "synthetic_report.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-struct Timing {
-  double wall;  // median
-  double cpu;   // median of this thread's processor time, less disturbed by a busy machine
-};
-
-Timing median(const auto& work) {
-  std::vector<double> walls;
-  std::vector<double> cpus;
+template <class Work>
+double medianMs(Work&& work) {
+  std::vector<double> runs;
   for (int i = 0; i < 15; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = cpuMs();
     work();
-    cpus.push_back(cpuMs() - cpuStart);
-    walls.push_back(
+    runs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(walls.begin(), walls.end());
-  std::sort(cpus.begin(), cpus.end());
-  return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
 }
 
 }  // namespace
 
-int main() {
-  const Report report = syntheticReport(80000, 20000);
-  QStringList authors;
-  for (int i = 0; i < 200; ++i) authors.append(QString("Author %1").arg(i));
-  const Choices fixed;
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int commits = argc > 1 ? std::atoi(argv[1]) : 80000;
+  const QString folder = argc > 2 ? QString(argv[2]) : QDir::tempPath() + "/vistrel-bench";
+  QDir().mkpath(folder);
+  qputenv("HOME", folder.toUtf8());
+  qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
 
-  std::printf("report: %lld commits, %lld files\n", qlonglong(report.Commits.size()),
-              qlonglong(report.Files.size()));
-  for (const char* query : {"fix", "prs", "qzx"}) {
+  const Report report = fetch({"overview", generatedRepository(folder, commits), ""});
+  const QStringList authors = Index(report).authors.keys();
+  const Choices fixed;
+  std::printf("report: %lld commits, %lld files, %lld authors\n", qlonglong(report.Commits.size()),
+              qlonglong(report.Files.size()), qlonglong(authors.size()));
+
+  for (const char* query : {"chg", "mod", "qzx"}) {
     qsizetype shown = 0;
-    const Timing keystroke = median([&] {
+    const double first = medianMs([&] {
       const Choices candidates = candidateChoices(fixed, &report, authors, {}, query);
       shown = rankChoices(candidates, query, {}).size();
     });
     const Choices candidates = candidateChoices(fixed, &report, authors, {}, query);
-    const Timing ranking = median([&] { rankChoices(candidates, query, {}); });
-    std::printf("query \"%s\" over %lld candidates, %lld shown: ranking %.1f ms (cpu %.1f), "
-                "first key, building the list too, %.1f ms (cpu %.1f); target under 50 ms\n",
-                query, qlonglong(candidates.size()), qlonglong(shown), ranking.wall, ranking.cpu,
-                keystroke.wall, keystroke.cpu);
+    const double next = medianMs([&] { rankChoices(candidates, query, {}); });
+    std::printf("query \"%s\" over %lld candidates, %lld shown: ranking %.1f ms; "
+                "first key, building the list too, %.1f ms; target under 50 ms\n",
+                query, qlonglong(candidates.size()), qlonglong(shown), next, first);
   }
   return 0;
 }

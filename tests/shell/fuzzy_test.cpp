@@ -60,6 +60,9 @@ class FuzzyTest : public QObject {
     QTest::newRow("base letter is not the accented one") << "e" << "e\u0301x" << -1;
     QTest::newRow("emoji is one character") << "ab" << "ab\U0001F600" << 4997;
     QTest::newRow("cr lf is one character") << "a" << "a\r\n" << 4998;
+    QTest::newRow("mark joins the last matched letter") << "ab" << "xab\u0301" << -1;
+    QTest::newRow("wide letters before the match") << "ab" << "日ab" << 2997;
+    QTest::newRow("dotted capital I lower-cases to two") << "i" << "\u0130x" << -1;
   }
 
   void score() {
