@@ -5,12 +5,20 @@
 #include <algorithm>
 
 #include "core/presentation.h"
+#include "core/store.h"
 #include "paths.h"
 
 namespace {
 
 // The palette names the menu's shortcuts as plain hints; it installs none.
 QString hint(const QKeySequence& keys) { return keys.toString(QKeySequence::NativeText); }
+
+template <class... Cases>
+struct Overloaded : Cases... {
+  using Cases::operator()...;
+};
+template <class... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
 
 }  // namespace
 
@@ -43,4 +51,52 @@ Choices fixedChoices(const QStringList& recent, const Report* report, const QStr
                        days == 0 ? QString("All time") : QString("Last %1 days").arg(days), "Period",
                        "calendar", {Destination::Period{days}}});
   return list;
+}
+
+Choices choices(const Store& s) {
+  return fixedChoices(s.recent(), s.report() ? &*s.report() : nullptr, s.path());
+}
+
+void perform(Store& s, const Choice& choice) {
+  // A copy: the actions below may start a load that replaces the report.
+  const std::optional<Report> report = s.report();
+  std::visit(
+      Overloaded{
+          [&](const Destination::Recent& c) { s.load(c.path, {}, false, false); },
+          [&](const Destination::Page& c) {
+            s.setAuthorFilter({});
+            s.setPage(c.index);
+          },
+          [&](const Destination::Period& c) { s.setDays(c.days); },
+          [&](const Destination::File& c) {
+            if (!report) return;
+            s.select(c.file.Path);
+            s.show(c.file.Path, {QStringLiteral("source"), report->Root, c.file.ID});
+          },
+          [&](const Destination::Commit& c) {
+            if (!report) return;
+            s.show(c.commit.Message, {QStringLiteral("show"), report->Root, c.commit.Hash});
+          },
+          [&](const Destination::Author& c) {
+            s.setAuthorFilter(c.name);
+            s.setPage(5);
+          },
+          [&](const Destination::Open&) { s.open(); },
+          [&](const Destination::Demo&) { s.load({}, {}, false, false); },
+          [&](const Destination::Refresh&) {
+            if (!report) return;
+            const bool detached = report->Branch == u"Detached HEAD";
+            s.load(report->Root, detached ? QString() : report->Branch, true, false);
+          },
+          [&](const Destination::Inspector&) { s.setInspector(!s.inspector()); },
+          [&](const Destination::Source&) {
+            if (!report) return;
+            const QString path = s.path();
+            const auto found = std::find_if(report->Files.begin(), report->Files.end(),
+                                            [&](const File& f) { return f.Path == path; });
+            if (found != report->Files.end())
+              s.show(found->Path, {QStringLiteral("source"), report->Root, found->ID});
+          },
+      },
+      choice.action.value);
 }

@@ -16,6 +16,8 @@
 
 #include "appearance.h"
 #include "choice_candidates.h"
+#include "choices.h"
+#include "core/store.h"
 #include "fuzzy.h"
 #include "palette_recent.h"
 #include "palette_rows.h"
@@ -143,6 +145,14 @@ CommandPalette::CommandPalette(std::function<PaletteInputs()> inputs,
   restyle();
   showState();
 }
+
+CommandPalette::CommandPalette(Store& s, std::optional<Choice>& pending, QWidget* parent)
+    : CommandPalette(
+          [&s] {
+            return PaletteInputs{choices(s), s.report(),
+                                 s.index() ? s.index()->authors.keys() : QStringList()};
+          },
+          pending, parent) {}
 
 CommandPalette::~CommandPalette() {
   if (running_) running_->cancel();

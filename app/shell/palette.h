@@ -22,6 +22,7 @@ class QListView;
 class QWidget;
 class PaletteRows;
 class Spinner;
+class Store;
 
 class CommandPalette : public QDialog {
   Q_OBJECT
@@ -31,6 +32,8 @@ class CommandPalette : public QDialog {
   // `pending` outlives the sheet and receives the chosen item.
   CommandPalette(std::function<PaletteInputs()> inputs, std::optional<Choice>& pending,
                  QWidget* parent = nullptr);
+  // Over the store: its fixed items, its report and its index's authors.
+  CommandPalette(Store& s, std::optional<Choice>& pending, QWidget* parent = nullptr);
   ~CommandPalette() override;
 
   QString query() const { return query_; }
