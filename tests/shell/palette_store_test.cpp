@@ -10,34 +10,35 @@
 #include "core/store.h"
 #include "palette.h"
 #include "palette_recent.h"
+#include "palette_sheet.h"
 
 namespace {
 
-// Stands in for the main window: opens the sheet, and once it has closed
-// performs the pending choice.
+// The main window's palette sheet over a bare window.
 struct Window {
   Store& store;
-  std::optional<Choice> pending;
+  QWidget window;
+  PaletteSheet sheet{store, &window};
+
+  explicit Window(Store& s) : store(s) { window.show(); }
 
   // Opens the palette, types `text`, moves `moves` rows, then presses `key`.
   void use(const QString& text, int moves, Qt::Key key) {
-    CommandPalette palette(store, pending);
-    QSignalSpy ranked(&palette, &CommandPalette::ranked);
-    palette.show();
+    store.setPaletteOpen(true);
+    CommandPalette* palette = sheet.palette();
+    QVERIFY(palette && palette->isVisible());
+    QSignalSpy ranked(palette, &CommandPalette::ranked);
     QVERIFY(ranked.wait());
     if (!text.isEmpty()) {
-      palette.setQuery(text);
+      palette->setQuery(text);
       QVERIFY(ranked.wait());
     }
-    QWidget* field = palette.findChild<QWidget*>("query");
+    QWidget* field = palette->findChild<QWidget*>("query");
     for (int i = 0; i < moves; ++i) QTest::keyClick(field, Qt::Key_Down);
     QTest::keyClick(field, key);
-    QVERIFY(!palette.isVisible());
-    if (pending) {
-      const Choice choice = *pending;
-      pending.reset();
-      perform(store, choice);
-    }
+    QVERIFY(!sheet.palette());
+    QVERIFY(!store.paletteOpen());
+    QVERIFY(!sheet.pending());
   }
 };
 
@@ -63,7 +64,7 @@ class PaletteStoreTest : public QObject {
   void choosesAFileAndOpensTheInspector() {
     Store& s = *store_;
     s.setInspector(false);
-    Window window{s, {}};
+    Window window(s);
     window.use("Duzez.swift", 0, Qt::Key_Return);
     QCOMPARE(s.path(), QString("Sources/Duzez.swift"));
     QVERIFY(s.inspector());
@@ -76,7 +77,7 @@ class PaletteStoreTest : public QObject {
 
   void movesToAPeriod() {
     Store& s = *store_;
-    Window window{s, {}};
+    Window window(s);
     // "Last 7 days" ranks first, "Last 30 days" next.
     window.use("Last", 1, Qt::Key_Return);
     QCOMPARE(s.days(), 30);
@@ -86,7 +87,7 @@ class PaletteStoreTest : public QObject {
   void choosesAPageAndClearsTheAuthorFilter() {
     Store& s = *store_;
     s.setAuthorFilter("Someone");
-    Window window{s, {}};
+    Window window(s);
     window.use("Hotspots", 0, Qt::Key_Return);
     QCOMPARE(s.page(), 3);
     QCOMPARE(s.authorFilter(), QString());
@@ -95,7 +96,7 @@ class PaletteStoreTest : public QObject {
   void choosesAnAuthor() {
     Store& s = *store_;
     const QString author = s.report()->Commits.front().Author;
-    Window window{s, {}};
+    Window window(s);
     window.use(author, 0, Qt::Key_Return);
     QCOMPARE(s.authorFilter(), author);
     QCOMPARE(s.page(), 5);
@@ -104,7 +105,7 @@ class PaletteStoreTest : public QObject {
   void choosesACommitByItsId() {
     Store& s = *store_;
     const Commit commit = s.report()->Commits.back();
-    Window window{s, {}};
+    Window window(s);
     window.use(commit.Hash.left(8), 0, Qt::Key_Return);
     QCOMPARE(s.title(), commit.Message);
     QVERIFY(s.isPatch());
@@ -117,11 +118,28 @@ class PaletteStoreTest : public QObject {
     s.setPage(0);
     s.setTitle("");
     const QStringList remembered = paletteRecent();
-    Window window{s, {}};
+    Window window(s);
     window.use("Hotspots", 0, Qt::Key_Escape);
     QCOMPARE(s.page(), 0);
     QCOMPARE(s.title(), QString());
     QCOMPARE(paletteRecent(), remembered);
+  }
+
+  void closingTheFlagClosesTheSheetWithoutAChoice() {
+    Store& s = *store_;
+    s.setPage(0);
+    Window window(s);
+    s.setPaletteOpen(true);
+    QPointer<CommandPalette> palette = window.sheet.palette();
+    QVERIFY(palette && palette->isVisible());
+    palette->setQuery("Hotspots");
+    s.setPaletteOpen(false);
+    QVERIFY(!window.sheet.palette());
+    QCOMPARE(s.page(), 0);
+    // The next opening starts afresh.
+    s.setPaletteOpen(true);
+    QVERIFY(window.sheet.palette() && window.sheet.palette()->query().isEmpty());
+    s.setPaletteOpen(false);
   }
 
   void sourceReadsTheSelectionWhenPerformed() {
