@@ -28,7 +28,8 @@ Choice commitChoice(const Commit& commit) {
   QString subtitle;
   subtitle.reserve(10 + dot.size() + commit.Author.size());
   subtitle.append(QStringView(commit.Hash).left(10)).append(dot).append(commit.Author);
-  return Choice{commit.Hash, commit.Message, std::move(subtitle), icon, Destination{Destination::Commit{commit}}};
+  return Choice{commit.Hash, commit.Message, std::move(subtitle), icon,
+                Destination{Destination::Commit{commit}}};
 }
 
 Choices candidateChoices(const Choices& fixed, const Report* report,

@@ -46,10 +46,11 @@ Choices fixedChoices(const QStringList& recent, const Report* report, const QStr
                                   [&](const File& f) { return f.Path == path; });
   if (isFile)
     list.append(Choice{"source", "View Source", path, "doc.text", {Destination::Source{}}});
-  for (const int days : {0, 7, 30, 90, 365})
-    list.append(Choice{"range:" + QString::number(days),
-                       days == 0 ? QString("All time") : QString("Last %1 days").arg(days), "Period",
-                       "calendar", {Destination::Period{days}}});
+  for (const int days : {0, 7, 30, 90, 365}) {
+    const QString title = days == 0 ? QString("All time") : QString("Last %1 days").arg(days);
+    list.append(Choice{"range:" + QString::number(days), title, "Period", "calendar",
+                       {Destination::Period{days}}});
+  }
   return list;
 }
 

@@ -40,7 +40,9 @@ struct SimpleText {
   QStringView s;
   qsizetype size() const { return s.size(); }
   char16_t at(qsizetype i) const { return lower(s[i].unicode()); }
-  bool same(qsizetype i, const SimpleText& other, qsizetype j) const { return at(i) == other.at(j); }
+  bool same(qsizetype i, const SimpleText& other, qsizetype j) const {
+    return at(i) == other.at(j);
+  }
   bool separatorAt(qsizetype i) const { return separator(s[i].unicode()); }
 };
 
@@ -65,7 +67,9 @@ struct Characters {
   QStringView at(qsizetype i) const {
     return QStringView(s).sliced(bounds[i], bounds[i + 1] - bounds[i]);
   }
-  bool same(qsizetype i, const Characters& other, qsizetype j) const { return at(i) == other.at(j); }
+  bool same(qsizetype i, const Characters& other, qsizetype j) const {
+    return at(i) == other.at(j);
+  }
   bool separatorAt(qsizetype i) const {
     const QStringView c = at(i);
     return c.size() == 1 && separator(c[0].unicode());

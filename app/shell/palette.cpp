@@ -156,6 +156,7 @@ CommandPalette::CommandPalette(Store& s, std::optional<Choice>& pending, QWidget
 
 CommandPalette::~CommandPalette() {
   if (running_) running_->cancel();
+  if (ahead_) ahead_->cancel();
 }
 
 void CommandPalette::setQuery(const QString& text) { field_->setText(text); }
@@ -166,6 +167,7 @@ void CommandPalette::showEvent(QShowEvent* event) {
   if (!started_) {
     started_ = true;
     startRanking();
+    buildAhead();
     showState();
   }
 }
@@ -173,6 +175,8 @@ void CommandPalette::showEvent(QShowEvent* event) {
 void CommandPalette::done(int result) {
   if (running_) running_->cancel();
   running_.reset();
+  if (ahead_) ahead_->cancel();
+  ahead_.reset();
   QDialog::done(result);
 }
 
@@ -199,6 +203,28 @@ void CommandPalette::startRanking() {
         qApp,
         [self, task, q, ranked = std::move(ranked), built = std::move(built)] {
           if (self) self->apply(task, q, ranked, built);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+// The list for typed text, made while the user has not typed yet, so the
+// first key only ranks.
+void CommandPalette::buildAhead() {
+  const Task task;
+  ahead_ = task;
+  PaletteInputs in = inputs_();
+  if (!in.report) return;
+  QPointer<CommandPalette> self(this);
+  QThreadPool::globalInstance()->start([self, task, in = std::move(in)] {
+    // Any typed text lists every file and commit, whatever is remembered.
+    const QString typed = QStringLiteral(" ");
+    Choices candidates = candidateChoices(in.fixed, &*in.report, in.authors, {}, typed, task);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, task, in, candidates = std::move(candidates)] {
+          if (!self || task.isCancelled() || self->built_) return;
+          self->built_.emplace(in, candidates);
         },
         Qt::QueuedConnection);
   });

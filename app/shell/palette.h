@@ -63,6 +63,7 @@ class CommandPalette : public QDialog {
 
  private:
   void startRanking();
+  void buildAhead();
   void apply(const Task& task, const QString& q, const Choices& value,
              const std::optional<std::pair<PaletteInputs, Choices>>& built);
   void showState();
@@ -77,8 +78,9 @@ class CommandPalette : public QDialog {
   std::optional<Task> running_;
   // The last list built for a typed text, and what it was built from: while
   // those stay the same, typing on reuses it rather than making one item per
-  // file and commit again.
+  // file and commit again. Opening builds it ahead in the background.
   std::optional<std::pair<PaletteInputs, Choices>> built_;
+  std::optional<Task> ahead_;
   bool started_ = false;
 
   QLabel* glass_ = nullptr;

@@ -68,7 +68,8 @@ void PaletteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const int glyph = 18;
   const QPixmap icon = symbolPixmap(index.data(PaletteRows::IconRole).toString(), glyph,
                                     tint(option.palette), ratio);
-  painter->drawPixmap(QPoint(rest.left() + (20 - glyph) / 2, row.center().y() - glyph / 2 + 1), icon);
+  painter->drawPixmap(QPoint(rest.left() + (20 - glyph) / 2, row.center().y() - glyph / 2 + 1),
+                      icon);
   rest.setLeft(rest.left() + 20 + 12);
 
   if (highlighted) {

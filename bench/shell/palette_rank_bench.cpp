@@ -1,7 +1,8 @@
 // Ranking every file and commit of the generator's 80,000-commit report for a
-// typed three-letter query (target under 50 ms). The first typed key also
-// builds the candidate list; further keys reuse it and only rank. Prints the
-// median of several runs.
+// typed three-letter query (target under 50 ms). The palette builds the
+// candidate list in the background when it opens, so a typed key only ranks;
+// building the list and ranking it in one go is printed too. Medians of
+// several runs.
 // Usage: palette_rank_bench [commits] [work folder]
 #include "../repo_generator.h"
 
@@ -25,8 +26,8 @@ double medianMs(Work&& work) {
   for (int i = 0; i < 15; ++i) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    runs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const auto took = std::chrono::steady_clock::now() - start;
+    runs.push_back(std::chrono::duration<double, std::milli>(took).count());
   }
   std::sort(runs.begin(), runs.end());
   return runs[runs.size() / 2];
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     const Choices candidates = candidateChoices(fixed, &report, authors, {}, query);
     const double next = medianMs([&] { rankChoices(candidates, query, {}); });
     std::printf("query \"%s\" over %lld candidates, %lld shown: ranking %.1f ms; "
-                "first key, building the list too, %.1f ms; target under 50 ms\n",
+                "building the list and ranking %.1f ms; target under 50 ms\n",
                 query, qlonglong(candidates.size()), qlonglong(shown), next, first);
   }
   return 0;

@@ -63,7 +63,8 @@ class ChoicesTest : public QObject {
     const auto find = [&](const QString& id) {
       return *std::find_if(list.begin(), list.end(), [&](const Choice& c) { return c.id == id; });
     };
-    QCOMPARE(find("open").subtitle, QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText));
+    QCOMPARE(find("open").subtitle,
+             QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText));
     QCOMPARE(find("repo:/a/one").title, QString("one"));
     QCOMPARE(find("repo:/a/one").subtitle, QString("/a/one"));
     QCOMPARE(find("page:3").title, QString("Hotspots"));

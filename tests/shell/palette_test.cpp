@@ -16,8 +16,9 @@ Report sample() {
   Report r;
   r.Root = "/repo";
   r.Files = {File{"src/main.cpp", "b1", 10, 2}, File{"README", "b2", 5, 1}};
-  r.Commits = {Commit{"c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2", "Ann", "Second change", "", 2, {}},
-               Commit{"c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1", "Bob", "First", "", 1, {}}};
+  r.Commits = {
+      Commit{"c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2", "Ann", "Second change", "", 2, {}},
+      Commit{"c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1", "Bob", "First", "", 1, {}}};
   return r;
 }
 
@@ -181,7 +182,8 @@ class PaletteTest : public QObject {
         [&] {
           PaletteInputs in = inputs();
           for (const QString& path : extra)
-            in.fixed.append(Choice{"repo:" + path, path, path, "folder", {Destination::Recent{path}}});
+            in.fixed.append(
+                Choice{"repo:" + path, path, path, "folder", {Destination::Recent{path}}});
           return in;
         },
         pending);
