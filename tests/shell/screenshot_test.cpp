@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -12,6 +13,7 @@
 #include "core/presentation.h"
 #include "entrance.h"
 #include "loading_report.h"
+#include "palette.h"
 #include "settings_window.h"
 #include "welcome.h"
 
@@ -65,6 +67,37 @@ class ScreenshotTest : public QObject {
     column->setContentsMargins(20, 20, 20, 20);
     column->addWidget(new ActivityStrip(values, 240));
     shoot(frame, QStringLiteral("strip-") + suffix, {640, 76});
+  }
+
+  void palette_data() { startAndLoading_data(); }
+
+  void palette() {
+    QFETCH(QString, appearance);
+    const Appearance look = appearanceFor(appearance);
+    Report report;
+    report.Root = QStringLiteral("/repo");
+    for (const char* path : {"app/shell/palette.cpp", "app/shell/palette_rows.cpp",
+                             "app/core/records.cpp", "docs/manual/palette-and-shortcuts.md"})
+      report.Files.append(File{QString::fromUtf8(path), {}, 0, 0});
+    report.Commits.append(Commit{QStringLiteral("9f2c41d0aa17e3b5c6d7e8f90123456789abcdef"),
+                                 QStringLiteral("Ann Lee"),
+                                 QStringLiteral("Rank the palette off the main thread"), {}, 0, {}});
+    const auto inputs = [report] {
+      return PaletteInputs{{Choice{QStringLiteral("page:0"), QStringLiteral("Overview"),
+                                   QStringLiteral("Go to"), QStringLiteral("square.grid.2x2"),
+                                   {Destination::Page{0}}}},
+                           report,
+                           {QStringLiteral("Ann Lee")}};
+    };
+    std::optional<Choice> pending;
+    CommandPalette palette(inputs, pending);
+    palette.setPalette(paletteFor(drawsDark(look.scheme), look.tint));
+    QSignalSpy ranked(&palette, &CommandPalette::ranked);
+    palette.setQuery(QStringLiteral("pal"));
+    palette.show();
+    QVERIFY(ranked.wait());
+    palette.move(1);
+    shoot(palette, QStringLiteral("palette-") + appearance.toLower(), palette.size());
   }
 };
 
