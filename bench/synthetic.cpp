@@ -149,3 +149,10 @@ void addCommit(const std::string& folder, int number) {
   w.modify(0);
   gitIn(folder, w.stream, {"fast-import", "--quiet"});
 }
+
+std::string sharedRepository(const std::string& folder, int commits) {
+  const std::string root = folder + "/history-" + std::to_string(commits);
+  if (!std::filesystem::exists(root + "/.git"))
+    makeRepository(root, Shape{commits / 4, 20000, 150, commits / 40, 30, 200, 1});
+  return root;
+}

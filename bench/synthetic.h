@@ -27,3 +27,7 @@ void addCommit(const std::string& folder, int number);
 // Runs git in `folder` and returns its output; throws on failure.
 std::string gitIn(const std::string& folder, const std::string& input,
                   const std::initializer_list<std::string>& arguments);
+
+// A repository of about `commits` commits in all (a quarter of them on the
+// first-parent line), built under `folder` on first use and reused after.
+std::string sharedRepository(const std::string& folder, int commits);

@@ -3,7 +3,9 @@
 // against the decode it follows (target: at most as long); the analyses have
 // a target of under 100 ms each.
 // Usage: analyses_bench [commits] [work folder]
-#include "../repo_generator.h"
+#include "../synthetic.h"
+
+#include <QDir>
 
 #include "core/advisor.h"
 #include "core/coupling.h"
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
   qputenv("HOME", folder.toUtf8());
   qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
 
-  const QString root = generatedRepository(folder, commits);
+  const QString root = QString::fromStdString(sharedRepository(folder.toStdString(), commits));
   const QByteArray answer = run({"overview", root, ""});
   const Report report = decodeReport(answer);
   std::printf("answer: %lld commits, %lld files, %.1f MB\n", (long long)report.Commits.size(),

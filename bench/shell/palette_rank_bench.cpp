@@ -4,7 +4,7 @@
 // building the list and ranking it in one go is printed too. Medians of
 // several runs.
 // Usage: palette_rank_bench [commits] [work folder]
-#include "../repo_generator.h"
+#include "../synthetic.h"
 
 #include "choice_candidates.h"
 #include "core/index.h"
@@ -12,6 +12,7 @@
 #include "fuzzy.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 #include <chrono>
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   qputenv("HOME", folder.toUtf8());
   qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
 
-  const Report report = fetch({"overview", generatedRepository(folder, commits), ""});
+  const Report report = fetch({"overview", QString::fromStdString(sharedRepository(folder.toStdString(), commits)), ""});
   const QStringList authors = Index(report).authors.keys();
   const Choices fixed;
   std::printf("report: %lld commits, %lld files, %lld authors\n", qlonglong(report.Commits.size()),
