@@ -6,6 +6,9 @@
 #include <simdjson.h>
 
 #include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <string_view>
 
 namespace {
@@ -27,6 +30,10 @@ struct Broken {
     where = part + (joined ? QString() : QStringLiteral(".")) + where;
   }
 };
+
+// Histories this long are decoded in this many slices at once.
+constexpr size_t kSliceMinimum = 8192;
+constexpr size_t kSlices = 4;
 
 // Key comparison with the literal's length known at compile time.
 template <size_t N>
@@ -91,7 +98,13 @@ void require(unsigned seen, unsigned all, std::initializer_list<const char*> nam
 // Each record marks the required fields it has met in the bits of `seen`.
 class Decoder {
  public:
+  Decoder() = default;
+  // A decoder for one slice of the commits: texts found in `seed` (frozen
+  // while the slices run) are shared with it.
+  explicit Decoder(const SharedTexts* seed) : seed_(seed) {}
+
   Report report(dom::element top);
+  Commit commit(dom::element value);
 
  private:
   std::string_view raw(dom::element value) {
@@ -104,16 +117,20 @@ class Decoder {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   }
   // One shared copy per distinct text.
-  QString shared(dom::element value) { return texts_.get(raw(value)); }
+  QString shared(dom::element value) {
+    const std::string_view bytes = raw(value);
+    if (seed_)
+      if (const QString* found = seed_->find(bytes)) return *found;
+    return texts_.get(bytes);
+  }
   QString name(dom::element value) { return names_.get(raw(value)); }
-  // A commit id, shared with a text the decoder already holds when they
-  // match; in git log order an id is nearly always the previous commit's
-  // parent or the next timeline entry, so no table is needed for ids.
-  QString id(std::string_view bytes, std::initializer_list<const QString*> guesses) {
-    for (const QString* guess : guesses)
-      if (guess && sameAscii(*guess, bytes)) return *guess;
+  // A commit id, shared with the previous commit's parents when they match:
+  // in git log order a commit nearly always follows its child.
+  QString id(std::string_view bytes) {
+    if (sameAscii(previousParents_, bytes)) return previousParents_;
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   }
+  QList<Commit> commits(dom::element value);
   static bool sameAscii(const QString& text, std::string_view bytes) {
     if (text.size() != qsizetype(bytes.size())) return false;
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
@@ -148,18 +165,16 @@ class Decoder {
   }
 
   Change change(dom::element value);
-  Commit commit(dom::element value);
   File file(dom::element value);
   Revision revision(dom::element value);
   Attribution attribution(dom::element value);
   ModuleNode node(dom::element value);
   ModuleGraph graph(dom::element value);
 
+  const SharedTexts* seed_ = nullptr;
   SharedTexts texts_;
-  QStringList timeline_;  // when it comes before the commits, as the engine writes it
-  qsizetype chain_ = -1;  // the timeline entry the next first-parent commit should have
-  QString previousParents_;
   SharedTexts names_{true};
+  QString previousParents_;
 };
 
 Change Decoder::change(dom::element value) {
@@ -189,13 +204,46 @@ Commit Decoder::commit(dom::element value) {
       c.Changes = list<Change>(v, [&](dom::element e) { return change(e); }), seen |= 32;
   });
   require(seen, 63, {"Hash", "Author", "Message", "Parents", "Date", "Changes"});
-  const auto entry = [&](qsizetype at) { return at >= 0 && at < timeline_.size() ? &timeline_[at] : nullptr; };
-  c.Hash = id(hash, {&previousParents_, entry(chain_)});
-  const bool onChain = chain_ >= 0 && chain_ < timeline_.size() && c.Hash == timeline_[chain_];
-  c.Parents = parents.empty() ? QString() : id(parents, {onChain ? entry(chain_ - 1) : nullptr});
-  if (onChain) --chain_;
+  c.Hash = id(hash);
+  c.Parents = QString::fromUtf8(parents.data(), qsizetype(parents.size()));
   previousParents_ = c.Parents;
   return c;
+}
+
+// Long histories are decoded in slices on several threads; paths come from
+// the table the tip's files filled, so slices share them.
+QList<Commit> Decoder::commits(dom::element value) {
+  dom::array array;
+  check(value.get_array().get(array), "expected an array");
+  std::vector<dom::element> items;
+  items.reserve(array.size());
+  for (const dom::element item : array) items.push_back(item);
+
+  QList<Commit> result(qsizetype(items.size()));
+  Commit* out = result.data();
+  const size_t slices = items.size() < kSliceMinimum ? 1 : kSlices;
+  std::vector<std::optional<Broken>> failures(slices);
+  const auto decodeSlice = [&](size_t slice) {
+    Decoder decoder(&texts_);
+    const size_t begin = items.size() * slice / slices, end = items.size() * (slice + 1) / slices;
+    for (size_t i = begin; i < end; ++i) {
+      try {
+        out[i] = decoder.commit(items[i]);
+      } catch (Broken& broken) {
+        broken.at(i);
+        failures[slice] = std::move(broken);
+        return;
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (size_t slice = 1; slice < slices; ++slice) workers.emplace_back(decodeSlice, slice);
+    decodeSlice(0);
+  }
+  for (auto& failure : failures)
+    if (failure) throw *failure;
+  return result;
 }
 
 File Decoder::file(dom::element value) {
@@ -279,9 +327,25 @@ ModuleGraph Decoder::graph(dom::element value) {
   return g;
 }
 
+// The first-parent chain runs through the commits in the timeline's order,
+// newest first: its ids become the timeline's entries, and each chain
+// commit's parent text becomes the entry before it.
+void shareTimeline(QStringList& timeline, QList<Commit>& commits) {
+  qsizetype next = 0;
+  for (qsizetype i = commits.size() - 1; i >= 0 && next < timeline.size(); --i) {
+    Commit& commit = commits[i];
+    if (commit.Hash != timeline[next]) continue;
+    timeline[next] = commit.Hash;
+    if (next > 0 && commit.Parents == timeline[next - 1]) commit.Parents = timeline[next - 1];
+    ++next;
+  }
+}
+
 Report Decoder::report(dom::element top) {
   Report r;
   unsigned seen = 0;
+  // Commits wait for the files, whose paths they share.
+  std::optional<dom::element> commitValue;
   fields(top, [&](std::string_view key, dom::element v) {
     // Absent and null optionals give none; a present value must be whole.
     if (is(key, "Graph")) r.Graph = null(v) ? std::nullopt : std::optional(graph(v));
@@ -297,17 +361,21 @@ Report Decoder::report(dom::element top) {
     else if (is(key, "Tip")) r.Tip = shared(v), seen |= 4;
     else if (is(key, "Text")) r.Text = text(v), seen |= 8;
     else if (is(key, "Branches")) r.Branches = texts(v, true), seen |= 16;
-    else if (is(key, "Timeline")) {
-      r.Timeline = timeline_ = texts(v, false);
-      chain_ = timeline_.size() - 1;
-      seen |= 32;
-    } else if (is(key, "Commits"))
-      r.Commits = list<Commit>(v, [&](dom::element e) { return commit(e); }), seen |= 64;
+    else if (is(key, "Timeline")) r.Timeline = texts(v, false), seen |= 32;
+    else if (is(key, "Commits")) commitValue = v, seen |= 64;
     else if (is(key, "Files")) r.Files = list<File>(v, [&](dom::element e) { return file(e); }), seen |= 128;
     else if (is(key, "Shallow")) r.Shallow = flag(v), seen |= 256;
   });
   require(seen, 511,
           {"Root", "Branch", "Tip", "Text", "Branches", "Timeline", "Commits", "Files", "Shallow"});
+  try {
+    r.Commits = commits(*commitValue);
+  } catch (Broken& broken) {
+    broken.under("Commits");
+    throw;
+  }
+  shareTimeline(r.Timeline, r.Commits);
+  if (!r.Timeline.isEmpty() && r.Tip == r.Timeline.last()) r.Tip = r.Timeline.last();
   return r;
 }
 

@@ -48,6 +48,19 @@ QString SharedTexts::get(std::string_view bytes) {
   }
 }
 
+const QString* SharedTexts::find(std::string_view bytes) const {
+  if (bytes.empty()) return nullptr;
+  const uint32_t hash = uint32_t(hashOf(bytes));
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.text == 0) return nullptr;
+    if (slot.hash == hash && slot.size == bytes.size() &&
+        std::memcmp(bytes_.data() + slot.offset, bytes.data(), bytes.size()) == 0)
+      return &texts_[slot.text - 1];
+  }
+}
+
 void SharedTexts::grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);

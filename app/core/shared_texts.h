@@ -18,6 +18,9 @@ class SharedTexts {
   explicit SharedTexts(bool compose = false) : compose_(compose), slots_(1024) {}
 
   QString get(std::string_view bytes);
+  // The stored text for `bytes`, or null; never adds. Safe from several
+  // threads while nobody calls get().
+  const QString* find(std::string_view bytes) const;
 
  private:
   struct Slot {

@@ -221,3 +221,57 @@ TEST(DecodeHistory, IdsMatchGitAcrossMerges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A linear history of `count` commits written as the engine writes it, long
+// enough to be decoded in slices on several threads.
+QByteArray longHistory(int count, int brokenAt = -1) {
+  const auto id = [](int n) { return QByteArray::number(n).rightJustified(40, '0'); };
+  QByteArray line = R"({"Root":"/r","Branch":"main","Tip":")" + id(count - 1) +
+                    R"(","Text":"","Branches":["main"],"Timeline":[)";
+  for (int n = 0; n < count; ++n) line += (n ? ",\"" : "\"") + id(n) + "\"";
+  line += R"(],"Commits":[)";
+  for (int k = 0; k < count; ++k) {
+    const int n = count - 1 - k;
+    const QByteArray date = k == brokenAt ? "\"x\"" : QByteArray::number(1700000000 + n);
+    line += (k ? "," : "") + QByteArray(R"({"Hash":")") + id(n) + R"(","Author":"A )" +
+            QByteArray::number(n % 7) + R"(","Message":"m","Parents":")" + (n ? id(n - 1) : "") +
+            R"(","Date":)" + date + R"(,"Changes":[{"Path":"p)" + QByteArray::number(n % 50) +
+            R"(","Old":"","Add":1,"Del":0}]})";
+  }
+  line += R"(],"Files":[{"Path":"p1","ID":"b","Size":1,"Lines":1}],"Shallow":false})";
+  return line;
+}
+
+TEST(DecodeHistory, LongHistoriesDecodeInSlicesAndShareTheirIds) {
+  const int count = 20000;
+  const Report report = decodeReport(longHistory(count));
+  ASSERT_EQ(report.Commits.size(), count);
+  ASSERT_EQ(report.Timeline.size(), count);
+  for (int k = 0; k < count; ++k) {
+    const Commit& commit = report.Commits[k];
+    const int n = count - 1 - k;
+    ASSERT_EQ(commit.Hash, report.Timeline[n]) << k;
+    ASSERT_TRUE(commit.Hash.isSharedWith(report.Timeline[n])) << k;
+    if (n > 0) {
+      ASSERT_TRUE(commit.Parents.isSharedWith(report.Commits[k + 1].Hash)) << k;
+    }
+    ASSERT_EQ(commit.Author, "A " + QString::number(n % 7));
+    ASSERT_EQ(commit.Changes[0].Path, "p" + QString::number(n % 50));
+  }
+  EXPECT_TRUE(report.Commits[count - 2].Changes[0].Path.isSharedWith(report.Files[0].Path));
+  EXPECT_TRUE(report.Tip.isSharedWith(report.Timeline.last()));
+}
+
+TEST(DecodeHistory, AFailureInAnySliceFailsTheWhole) {
+  for (const int broken : {0, 9000, 19999}) {
+    const auto error = failureOf(longHistory(20000, broken));
+    ASSERT_TRUE(error) << broken;
+    EXPECT_EQ(error->description,
+              QStringLiteral("The engine's answer could not be read (Commits[%1].Date: expected an integer).")
+                  .arg(broken));
+  }
+}
+
+}  // namespace
