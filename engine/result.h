@@ -10,6 +10,10 @@
 #include <variant>
 #include <vector>
 
+// The records live in their own namespace: the application has records of
+// the same names, and a program that links both must never mix them up.
+namespace tessary {
+
 struct Change {
   std::string Path;
   std::string Old;
@@ -84,8 +88,19 @@ struct Result {
   std::vector<Commit> Commits;
   std::vector<File> Files;
   bool Shallow = false;
-  std::optional<::Graph> Graph;  // last: the member hides the type's name below it
+  std::optional<tessary::Graph> Graph;  // last: the member hides the type's name below it
 };
+
+}  // namespace tessary
+
+using tessary::Attribution;
+using tessary::Change;
+using tessary::Commit;
+using tessary::File;
+using tessary::Graph;
+using tessary::Node;
+using tessary::Result;
+using tessary::Revision;
 
 // Compact JSON of the whole result, without the final line feed.
 std::string encode(const Result& result);

@@ -51,7 +51,7 @@ TEST(JsonWriter, NestedRecordsAndSortedNodeKeys) {
   result.Commits.push_back({"g", "B", "n", "h", 7, {}});
   result.Files.push_back({"f", "i", 3, -1});
   result.Blame = std::vector<Attribution>{};
-  ::Graph graph;
+  tessary::Graph graph;
   graph.Nodes["web/"] = {{"web/a.ts"}, {}, {"api/"}, 1};
   graph.Nodes["api/"] = {{}, {"web/"}, {}, 0};
   graph.Edges = 1;
