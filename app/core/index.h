@@ -40,7 +40,7 @@ struct Index {
   QList<QDateTime> growthDates;    // keys of growth, ascending
 
   Index() = default;
-  // Runs to completion; no cancellation checks.
+  // Runs to completion, on a few threads of its own; no cancellation checks.
   explicit Index(const Report& report);
 
   // The commits of one path for a page: `commits` itself for "", `commits`
