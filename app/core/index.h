@@ -2,9 +2,9 @@
 // Index: the aggregates every page reads, derived once from a report in three
 // linear passes (commits, files, timeline) and never changed afterwards.
 // Days are the starts of local calendar days as the time zone stood when the
-// index was built, as instants carrying the local offset of that moment. Every ranking breaks ties
-// in text order, so nothing depends on the iteration order of a hash map. Safe to share between
-// threads.
+// index was built, as instants carrying the local offset of that moment.
+// Every ranking breaks ties in text order, so nothing depends on the
+// iteration order of a hash map. Safe to share between threads.
 
 #include "ownership.h"
 #include "records.h"
