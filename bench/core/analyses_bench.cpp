@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
                      .date()
                      .addDays(-29)
                      .startOfDay(Qt::LocalTime);
+  std::optional<HotspotResult> recent;
   print("hotspot evaluation, 30-day period",
-        median([&] { (void)month.evaluate(index, report.Commits); }));
+        median([&] { recent = month.evaluate(index, report.Commits); }));
+  std::printf("  %lld paths changed in the period\n", (long long)recent->stats.size());
 
   QSet<QString> changed;
   for (const QString& path : index.rankedPaths) {
