@@ -46,11 +46,12 @@ std::optional<HotspotResult> HotspotOptions::evaluate(const Index& index,
     stats = index.stats;
   } else {
     const qint64 from = cutoffSeconds(cutoff);
-    const std::vector<CommitRef> refs = shareCommits(commits);
-    for (const CommitRef& ref : refs) {
+    // References share the list's storage; only commits of the period get one.
+    const auto shared = std::make_shared<const QList<Commit>>(commits);
+    for (const Commit& commit : *shared) {
       if (task.isCancelled()) return std::nullopt;
-      const Commit& commit = *ref;
       if (commit.Date < from) continue;
+      const CommitRef ref(shared, &commit);
       for (const Change& change : commit.Changes) stats[change.Path].record(ref, change);
     }
   }

@@ -2,9 +2,9 @@
 // Index: the aggregates every page reads, derived once from a report in three
 // linear passes (commits, files, timeline) and never changed afterwards.
 // Days are the starts of local calendar days as the time zone stood when the
-// index was built, as instants carrying the local offset of that moment. Every ranking breaks ties
-// in text order, so nothing depends on the iteration order of a hash map. Safe to share between
-// threads.
+// index was built, as instants carrying the local offset of that moment.
+// Every ranking breaks ties in text order, so nothing depends on the
+// iteration order of a hash map. Safe to share between threads.
 
 #include "ownership.h"
 #include "records.h"
@@ -40,7 +40,7 @@ struct Index {
   QList<QDateTime> growthDates;    // keys of growth, ascending
 
   Index() = default;
-  // Runs to completion; no cancellation checks.
+  // Runs to completion, on a few threads of its own; no cancellation checks.
   explicit Index(const Report& report);
 
   // The commits of one path for a page: `commits` itself for "", `commits`

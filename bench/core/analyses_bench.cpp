@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,7 +77,10 @@ int main(int argc, char** argv) {
   std::printf("decode %.1f ms, index build %.1f ms: %.2f times (target at most 1)\n", decode, build,
               build / decode);
 
+  const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
   const Index index(report);
+  const size_t held = mallinfo2().uordblks + mallinfo2().hblkhd - before;
+  std::printf("index holds %.1f MB beside the report\n", double(held) / 1e6);
   const QString hottest = index.mostChanged().value(0);
   QList<Coupled> rows;
   print("related() of the most-changed path",
@@ -93,8 +98,10 @@ int main(int argc, char** argv) {
                      .date()
                      .addDays(-29)
                      .startOfDay(Qt::LocalTime);
+  std::optional<HotspotResult> recent;
   print("hotspot evaluation, 30-day period",
-        median([&] { (void)month.evaluate(index, report.Commits); }));
+        median([&] { recent = month.evaluate(index, report.Commits); }));
+  std::printf("  %lld paths changed in the period\n", (long long)recent->stats.size());
 
   QSet<QString> changed;
   for (const QString& path : index.rankedPaths) {
