@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -32,3 +33,14 @@ class CoreApp : public ::testing::Environment {
 };
 
 inline ::testing::Environment* const coreApp = ::testing::AddGlobalTestEnvironment(new CoreApp);
+
+// Runs the event loop until `done` holds; the deadline only stops a hung test.
+template <class Condition>
+bool eventually(Condition&& done) {
+  const QDeadlineTimer deadline(60000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}

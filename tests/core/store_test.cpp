@@ -13,17 +13,6 @@
 
 namespace {
 
-// Runs the event loop until `done` holds; the deadline only stops a hung test.
-template <class Condition>
-bool eventually(Condition&& done) {
-  const QDeadlineTimer deadline(60000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 // Every text `status` takes, in order.
 QStringList statusesOf(Store& store, const std::function<void()>& action) {
   QStringList seen;

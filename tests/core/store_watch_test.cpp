@@ -16,16 +16,6 @@
 
 namespace {
 
-template <class Condition>
-bool eventually(Condition&& done) {
-  const QDeadlineTimer deadline(60000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 const QString kFollowing = "HEAD changed. Waiting for the index to refresh.";
