@@ -86,11 +86,14 @@ LineCounts knownLines(const std::vector<File>& files) {
       if (file.Lines == 0) wanted.insert(file.ID);
     known.reserve(wanted.size());
     Transaction read(*db, false);
-    // A lookup costs about as much as reading a dozen rows in order, so when
-    // the question covers a good part of the table one pass over it is faster.
-    Statement span(db->handle(), "SELECT coalesce(max(rowid)-min(rowid)+1,0) FROM blobs");
+    // A lookup costs about as much as reading four rows in order, so when the
+    // question covers a good part of the table one pass over it is faster.
+    // (Each bound on its own subquery is one index step, not a scan.)
+    Statement span(db->handle(),
+                   "SELECT coalesce((SELECT max(rowid) FROM blobs)-(SELECT min(rowid) FROM "
+                   "blobs)+1,0)");
     const int64_t rows = span.step() ? span.number(0) : 0;
-    if (static_cast<int64_t>(wanted.size()) * 12 >= rows) {
+    if (static_cast<int64_t>(wanted.size()) * 4 >= rows) {
       Statement all(db->handle(), "SELECT id,lines FROM blobs");
       while (all.step())
         if (const auto id = wanted.find(all.text(0)); id != wanted.end())

@@ -84,30 +84,36 @@ size_t historyWorkers(size_t batches, size_t processors) {
   return std::max<size_t>(1, std::min({batches, kHistoryWorkers, spare}));
 }
 
-size_t readBatches(const Git& git, const std::vector<std::string>& ids,
-                   const std::function<void(size_t, std::vector<Commit>&&)>& take) {
-  const size_t batches = (ids.size() + kHistoryBatch - 1) / kHistoryBatch;
-  if (batches == 0) return 0;
+std::vector<std::string> FixedIds::ids(size_t from, size_t count) {
+  if (from >= ids_.size()) return {};
+  const auto begin = ids_.begin() + static_cast<ptrdiff_t>(from);
+  return {begin, begin + static_cast<ptrdiff_t>(std::min(count, ids_.size() - from))};
+}
+
+void readBatches(const Git& git, IdSource& source,
+                 const std::function<void(size_t, std::vector<Commit>&&)>& take) {
   std::atomic<size_t> next{0};
   std::mutex failuresLock;
   std::vector<std::string> failures;
 
   const auto work = [&] {
     try {
-      for (size_t batch; (batch = next.fetch_add(1)) < batches;) {
-        const size_t offset = batch * kHistoryBatch;
-        const size_t count = std::min(kHistoryBatch, ids.size() - offset);
+      while (true) {
+        const size_t batch = next.fetch_add(1);
+        const std::vector<std::string> ids = source.ids(batch * kHistoryBatch, kHistoryBatch);
+        if (ids.empty()) break;
         std::string input;
-        input.reserve(count * (ids[offset].size() + 1));
-        for (size_t i = offset; i < offset + count; ++i) {
-          input += ids[i];
+        input.reserve(ids.size() * (ids.front().size() + 1));
+        for (const std::string& id : ids) {
+          input += id;
           input += '\n';
         }
         std::vector<Commit> read = history(git, std::move(input), {"--no-walk=unsorted", "--stdin"});
-        if (read.size() != count) throw Failure("Incomplete Git history batch");
-        for (size_t i = 0; i < count; ++i)
-          if (read[i].Hash != ids[offset + i]) throw Failure("Unexpected Git history order");
+        if (read.size() != ids.size()) throw Failure("Incomplete Git history batch");
+        for (size_t i = 0; i < ids.size(); ++i)
+          if (read[i].Hash != ids[i]) throw Failure("Unexpected Git history order");
         take(batch, std::move(read));
+        if (ids.size() < kHistoryBatch) break;  // the last batch
       }
     } catch (const std::exception& error) {
       const std::lock_guard lock(failuresLock);
@@ -116,17 +122,17 @@ size_t readBatches(const Git& git, const std::vector<std::string>& ids,
   };
   {
     std::vector<std::jthread> workers;
-    const size_t count = historyWorkers(batches, usableProcessors());
+    const size_t count = historyWorkers(source.batches(), usableProcessors());
     for (size_t i = 0; i < count; ++i) workers.emplace_back(work);
   }  // every worker has joined here
   if (!failures.empty()) throw Failure(failures.front());
-  return batches;
 }
 
 std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::string>& ids) {
   // Allocated once at its final size; each batch fills its own range.
   std::vector<Commit> commits(ids.size());
-  readBatches(git, ids, [&](size_t batch, std::vector<Commit>&& read) {
+  FixedIds source(ids);
+  readBatches(git, source, [&](size_t batch, std::vector<Commit>&& read) {
     std::move(read.begin(), read.end(),
               commits.begin() + static_cast<ptrdiff_t>(batch * kHistoryBatch));
   });

@@ -27,12 +27,34 @@ std::vector<Commit> readHistory(Reader& reader);
 // kHistoryWorkers threads. Raises the first worker failure after all have ended.
 std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::string>& ids);
 
+// Commit ids handed out in order, possibly while they are still being listed.
+class IdSource {
+ public:
+  virtual ~IdSource() = default;
+  // The ids from position `from` on, at most `count`, once they are there;
+  // fewer only at the end. Throws the failure that ended the listing.
+  virtual std::vector<std::string> ids(size_t from, size_t count) = 0;
+  // How many batches there are, when known; otherwise as many as workers may take.
+  virtual size_t batches() const { return kHistoryWorkers; }
+};
+
+// Ids already in memory.
+class FixedIds : public IdSource {
+ public:
+  explicit FixedIds(const std::vector<std::string>& ids) : ids_(ids) {}
+  std::vector<std::string> ids(size_t from, size_t count) override;
+  size_t batches() const override { return (ids_.size() + kHistoryBatch - 1) / kHistoryBatch; }
+
+ private:
+  const std::vector<std::string>& ids_;
+};
+
 // The reading under parallelHistory: batch number b holds the ids from
 // b * kHistoryBatch on; each batch read and checked against its ids is handed
-// to `take` on the worker that read it (batches never share data, so `take`
-// needs no lock for per-batch slots). Returns the number of batches.
-size_t readBatches(const Git& git, const std::vector<std::string>& ids,
-                   const std::function<void(size_t batch, std::vector<Commit>&& commits)>& take);
+// to `take` on the worker that read it. Raises the first failure (of the
+// listing or of a worker) after every worker has ended.
+void readBatches(const Git& git, IdSource& source,
+                 const std::function<void(size_t batch, std::vector<Commit>&& commits)>& take);
 
 // Workers for `batches` batches: at most one fewer than the processors this
 // process may run on, at least one, at most kHistoryWorkers.

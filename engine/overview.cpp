@@ -4,6 +4,7 @@
 #include "digest.h"
 #include "failure.h"
 #include "history.h"
+#include "listed_ids.h"
 #include "snapshot.h"
 #include "stored_overview.h"
 
@@ -11,6 +12,7 @@
 
 #include <cctype>
 #include <future>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -172,14 +174,14 @@ void branchOverview(Request& request, bool reuse) {
   }
 
   progress("Reading commit history\u2026");
-  // The tip's files do not depend on its history, and the list of every
-  // reachable commit not on the first-parent line: both run meanwhile. A
-  // future's end waits for its thread, so a failure here leaves none behind.
+  // The tip's files do not depend on its history: they are measured
+  // meanwhile. A future's end waits for its thread, so a failure here leaves
+  // none behind. The reachable commits are listed meanwhile too, and batches
+  // are read as their ids arrive.
   auto files = std::async(std::launch::async, [&] { return snapshot(git, tip); });
   const bool whole = revision == tip && !result.Shallow;
-  auto reachable = std::async(std::launch::async, [&] {
-    return whole ? words(git.run({"rev-list", tip, "--"})) : std::vector<std::string>();
-  });
+  std::optional<ListedIds> reachable;
+  if (whole) reachable.emplace(git, std::vector<std::string>{"rev-list", tip, "--"});
   std::optional<EncodedPieces> timeline;
   std::string newTimeline;
   if (saved) timeline = continuedTimeline(git, *saved, tip, newTimeline);
@@ -188,12 +190,15 @@ void branchOverview(Request& request, bool reuse) {
   // history would take several times the memory of their text.
   EncodedPieces commits;
   if (whole && result.Timeline.size() >= kParallelTimeline) {
-    const std::vector<std::string> ids = reachable.get();
-    commits.resize((ids.size() + kHistoryBatch - 1) / kHistoryBatch);
-    readBatches(git, ids, [&](size_t batch, std::vector<Commit>&& read) {
-      commits[batch] = encodeElements(read);
+    std::mutex piecesLock;
+    readBatches(git, *reachable, [&](size_t batch, std::vector<Commit>&& read) {
+      std::string piece = encodeElements(read);
+      const std::lock_guard guard(piecesLock);
+      if (commits.size() <= batch) commits.resize(batch + 1);
+      commits[batch] = std::move(piece);
     });
   } else {
+    reachable.reset();  // not needed after all
     commits.emplace_back(encodeElements(history(git, "", {revision})));
   }
   if (saved)  // the older commits follow the new ones
