@@ -197,6 +197,7 @@ void branchOverview(Request& request, bool reuse) {
       if (commits.size() <= batch) commits.resize(batch + 1);
       commits[batch] = std::move(piece);
     });
+    reachable.reset();
   } else {
     reachable.reset();  // not needed after all
     commits.emplace_back(encodeElements(history(git, "", {revision})));
