@@ -7,7 +7,7 @@
 
 #include <memory>
 #include <algorithm>
-#include <unordered_set>
+#include <limits>
 
 namespace {
 
@@ -77,14 +77,14 @@ void writeCache(const std::string& key, std::string_view entry) {
 }
 
 LineCounts knownLines(const std::vector<File>& files) {
+  // Every id asked for starts unknown; what the table knows fills it in.
+  constexpr int64_t kUnknown = std::numeric_limits<int64_t>::min();
   LineCounts known;
+  known.reserve(files.size());
+  for (const File& file : files)
+    if (file.Lines == 0) known.emplace(file.ID, kUnknown);
   silently([&] {
     auto db = open();
-    std::unordered_set<std::string_view, IdHash> wanted;
-    wanted.reserve(files.size());
-    for (const File& file : files)
-      if (file.Lines == 0) wanted.insert(file.ID);
-    known.reserve(wanted.size());
     Transaction read(*db, false);
     // A lookup costs about as much as reading four rows in order, so when the
     // question covers a good part of the table one pass over it is faster.
@@ -93,24 +93,27 @@ LineCounts knownLines(const std::vector<File>& files) {
                    "SELECT coalesce((SELECT max(rowid) FROM blobs)-(SELECT min(rowid) FROM "
                    "blobs)+1,0)");
     const int64_t rows = span.step() ? span.number(0) : 0;
-    if (static_cast<int64_t>(wanted.size()) * 4 >= rows) {
+    if (static_cast<int64_t>(known.size()) * 4 >= rows) {
       Statement all(db->handle(), "SELECT id,lines FROM blobs");
       while (all.step())
-        if (const auto id = wanted.find(all.text(0)); id != wanted.end())
-          known.emplace(*id, all.number(1));
+        if (const auto hit = known.find(all.text(0)); hit != known.end())
+          hit->second = all.number(1);
     } else {
       // In key order each lookup finds the index pages the previous one left warm.
-      std::vector<std::string_view> ids(wanted.begin(), wanted.end());
-      std::sort(ids.begin(), ids.end());
+      std::vector<LineCounts::value_type*> ids;
+      ids.reserve(known.size());
+      for (auto& entry : known) ids.push_back(&entry);
+      std::sort(ids.begin(), ids.end(), [](auto* a, auto* b) { return a->first < b->first; });
       Statement lookup(db->handle(), "SELECT lines FROM blobs WHERE id=?");
-      for (std::string_view id : ids) {
-        lookup.bind(1, id);
-        if (lookup.step()) known.emplace(id, lookup.number(0));
+      for (auto* entry : ids) {
+        lookup.bind(1, entry->first);
+        if (lookup.step()) entry->second = lookup.number(0);
         lookup.reset();
       }
     }
     read.commit();
   });
+  std::erase_if(known, [](const auto& entry) { return entry.second == kUnknown; });
   return known;
 }
 
