@@ -2,55 +2,32 @@
 
 #include "cache.h"
 #include "cat_file.h"
+#include "fields.h"
 #include "text_queries.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
-
-// The next space-separated field of `text`, which is consumed up to it.
-std::string_view field(std::string_view& text) {
-  size_t start = 0;
-  while (start < text.size() && text[start] == ' ') ++start;
-  size_t end = start;
-  while (end < text.size() && text[end] != ' ') ++end;
-  const std::string_view out = text.substr(start, end - start);
-  text.remove_prefix(end);
-  return out;
-}
 
 // "<mode> <type> <id> <size>\t<path>" items, NUL-separated.
 std::vector<File> listTree(const Git& git, const std::string& revision) {
   const std::string listing = git.run({"ls-tree", "-rlz", revision});
   std::vector<File> files;
   files.reserve(static_cast<size_t>(std::count(listing.begin(), listing.end(), '\0')) + 1);
-  std::string_view rest = listing;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\0');
-    const std::string_view item = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  for (const std::string_view item : splitNul(listing)) {
     const size_t tab = item.find('\t');
     if (tab == std::string_view::npos) continue;
-    std::string_view description = item.substr(0, tab);
-    const std::string_view mode = field(description);
-    field(description);  // the type
+    const auto parts = fields(item.substr(0, tab));
     File& file = files.emplace_back();
-    file.ID = field(description);
-    file.Size = parseCount(field(description));
     file.Path = item.substr(tab + 1);
-    file.Lines = mode.substr(0, 3) == "100" && file.Size <= kCountLimit ? 0 : -1;
+    if (parts.size() > 2) file.ID = parts[2];
+    file.Size = parts.size() > 3 ? parseCount(parts[3]) : 0;
+    const bool regular = !parts.empty() && parts[0].substr(0, 3) == "100";
+    file.Lines = regular && file.Size <= kCountLimit ? 0 : -1;
   }
   return files;
-}
-
-int64_t countLines(std::string_view content) {
-  if (std::memchr(content.data(), '\0', content.size())) return -1;
-  int64_t lines = std::count(content.begin(), content.end(), '\n');
-  if (!content.empty() && content.back() != '\n') ++lines;
-  return lines;
 }
 
 }  // namespace
