@@ -36,7 +36,8 @@ void ListedIds::list(std::stop_token stop, const Git& git,
 
 std::vector<std::string> ListedIds::ids(size_t from, size_t count) {
   std::unique_lock guard(lock_);
-  arrived_.wait(guard, [&] { return ended_ || ids_.size() >= from + count; });
+  arrived_.wait(guard,
+                [&] { return ended_ || (ids_.size() >= from && ids_.size() - from >= count); });
   if (!failure_.empty()) throw Failure(failure_);
   if (from >= ids_.size()) return {};
   const auto begin = ids_.begin() + static_cast<ptrdiff_t>(from);

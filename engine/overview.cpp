@@ -10,7 +10,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
 #include <future>
 #include <mutex>
 #include <string_view>
@@ -176,20 +178,28 @@ void branchOverview(Request& request, bool reuse) {
   progress("Reading commit history\u2026");
   // The tip's files do not depend on its history: they are measured
   // meanwhile. A future's end waits for its thread, so a failure here leaves
-  // none behind. The reachable commits are listed meanwhile too, and batches
-  // are read as their ids arrive.
+  // none behind. For a whole read the reachable commits and the first-parent
+  // line are listed meanwhile too: batches are read as their ids arrive, as
+  // soon as the line is known to be long.
   auto files = std::async(std::launch::async, [&] { return snapshot(git, tip); });
   const bool whole = revision == tip && !result.Shallow;
   std::optional<ListedIds> reachable;
-  if (whole) reachable.emplace(git, std::vector<std::string>{"rev-list", tip, "--"});
+  std::optional<ListedIds> firstParents;  // newest first
   std::optional<EncodedPieces> timeline;
   std::string newTimeline;
-  if (saved) timeline = continuedTimeline(git, *saved, tip, newTimeline);
-  if (!timeline) result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
+  if (whole) {
+    reachable.emplace(git, std::vector<std::string>{"rev-list", tip, "--"});
+    firstParents.emplace(git, std::vector<std::string>{"rev-list", "--first-parent", tip});
+  } else {
+    if (saved) timeline = continuedTimeline(git, *saved, tip, newTimeline);
+    if (!timeline)
+      result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
+  }
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
-  if (whole && result.Timeline.size() >= kParallelTimeline) {
+  // A long line is known to be long once its first kParallelTimeline ids are in.
+  if (whole && !firstParents->ids(kParallelTimeline - 1, 1).empty()) {
     std::mutex piecesLock;
     readBatches(git, *reachable, [&](size_t batch, std::vector<Commit>&& read) {
       std::string piece = encodeElements(read);
@@ -197,10 +207,15 @@ void branchOverview(Request& request, bool reuse) {
       if (commits.size() <= batch) commits.resize(batch + 1);
       commits[batch] = std::move(piece);
     });
-    reachable.reset();
   } else {
-    reachable.reset();  // not needed after all
+    reachable.reset();  // not needed after all: stop listing
     commits.emplace_back(encodeElements(history(git, "", {revision})));
+  }
+  reachable.reset();
+  if (firstParents) {
+    result.Timeline = firstParents->ids(0, std::numeric_limits<size_t>::max());
+    std::reverse(result.Timeline.begin(), result.Timeline.end());  // oldest first
+    firstParents.reset();
   }
   if (saved)  // the older commits follow the new ones
     commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
