@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <string_view>
 
