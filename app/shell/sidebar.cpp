@@ -1,0 +1,246 @@
+#include "sidebar.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "appearance.h"
+#include "panel.h"
+#include "symbols.h"
+#include "paths.h"
+#include "type_scale.h"
+
+namespace {
+
+const QStringList& sectionTitles() {
+  static const QStringList titles{QStringLiteral("Repository"), QStringLiteral("Analysis"),
+                                  QStringLiteral("Explore"), QStringLiteral("Insights"),
+                                  QStringLiteral("Architecture")};
+  return titles;
+}
+
+// Draws rows as the style does, plus the count badge of a page row.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const int count = index.data(Sidebar::badgeRole).toInt();
+    if (count <= 0) return;
+    const QString text = QString::number(count);
+    QFont font = option.font;
+    font.setPixelSize(fontFor(TextStyle::caption).pixelSize());
+    const QFontMetrics metrics(font);
+    const int height = metrics.height() + 2;
+    const int width = std::max(height, metrics.horizontalAdvance(text) + 10);
+    const QRect badge(option.rect.right() - width - 6, option.rect.center().y() - height / 2, width, height);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QColor fill = secondary(option.palette);
+    fill.setAlphaF(0.25f);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(badge, height / 2.0, height / 2.0);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setFont(font);
+    painter->drawText(badge, Qt::AlignCenter, text);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(Sidebar::pageRole).isValid()) size.rheight() += 4;  // 2 above, 2 below
+    return size;
+  }
+};
+
+// The Quick Open card: the whole card is one button.
+class QuickOpen : public QAbstractButton {
+ public:
+  explicit QuickOpen(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setText(tr("Quick Open"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(9, 9, 9, 9);
+    icon_ = new QLabel(this);
+    auto* title = new QLabel(text(), this);
+    keys_ = new QLabel(QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText), this);
+    row->addWidget(icon_);
+    row->addWidget(title);
+    row->addStretch(1);
+    row->addWidget(keys_);
+    restyle();
+  }
+
+  void restyle() {
+    const int size = fontFor(TextStyle::body).pixelSize() + 2;
+    icon_->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), size,
+                                  palette().color(QPalette::WindowText), devicePixelRatioF()));
+    QPalette p = keys_->palette();
+    p.setColor(QPalette::WindowText, secondary(palette()));
+    keys_->setPalette(p);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ring = tint(palette());
+    painter.setPen(QPen(ring, 1.5));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+  }
+  void changeEvent(QEvent* event) override {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) restyle();
+  }
+
+ private:
+  QLabel* icon_;
+  QLabel* keys_;
+};
+
+}  // namespace
+
+Sidebar::Sidebar(const QStringList& titles, const QStringList& icons, QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  list_ = new QListWidget(this);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setItemDelegate(new RowDelegate(list_));
+  list_->setIconSize(QSize(18, 18));
+  list_->setTextElideMode(Qt::ElideMiddle);
+  const auto header = [this](const QString& title) {
+    auto* item = new QListWidgetItem(title, list_);
+    item->setFlags(Qt::NoItemFlags);  // keyboard moves skip it
+    headers_ << item;
+  };
+  const int count = static_cast<int>(titles.size());
+  for (int k = 0; k < 5; ++k) {
+    header(sectionTitles().at(k));
+    for (int n = 3 * k; n < std::min(3 * k + 3, count); ++n) {
+      auto* item = new QListWidgetItem(symbol(icons.value(n)), titles.at(n), list_);
+      item->setData(pageRole, n);
+      item->setData(badgeRole, 0);
+    }
+  }
+  header(QStringLiteral("Recent Repositories"));
+  recentStart_ = list_->count();
+  column->addWidget(list_, 1);
+
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Plain);
+  column->addWidget(divider);
+
+  auto* foot = new QVBoxLayout;
+  foot->setContentsMargins(12, 12, 12, 12);
+  foot->setSpacing(8);
+  auto* card = new QuickOpen(nullptr);
+  quickOpen_ = card;
+  foot->addWidget(panel(card));
+  auto* settings = new QPushButton(tr("Settings…"), this);
+  settings->setFlat(true);
+  settings_ = settings;
+  foot->addWidget(settings, 0, Qt::AlignLeft);
+  column->addLayout(foot);
+
+  connect(list_, &QListWidget::itemClicked, this, &Sidebar::choose);
+  connect(list_, &QListWidget::itemActivated, this, &Sidebar::choose);
+  connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item && item->data(pageRole).isValid()) choose(item);
+  });
+  connect(list_, &QListWidget::itemSelectionChanged, this, &Sidebar::keepSelection);
+  connect(quickOpen_, &QAbstractButton::clicked, this, &Sidebar::quickOpenRequested);
+  connect(settings_, &QAbstractButton::clicked, this, &Sidebar::settingsRequested);
+
+  restyling_ = false;
+  restyle();
+  setPage(0);
+}
+
+int Sidebar::rowOf(int page) const {
+  for (int row = 0; row < recentStart_; ++row)
+    if (const QVariant n = list_->item(row)->data(pageRole); n.isValid() && n.toInt() == page) return row;
+  return -1;
+}
+
+void Sidebar::choose(QListWidgetItem* item) {
+  if (!item) return;
+  if (const QVariant n = item->data(pageRole); n.isValid()) {
+    if (n.toInt() != page_) emit pageChosen(n.toInt());
+    return;
+  }
+  if (const QVariant path = item->data(recentRole); path.isValid()) emit recentChosen(path.toString());
+}
+
+void Sidebar::setPage(int page) {
+  page_ = page;
+  const int row = rowOf(page);
+  for (int r = 0; r < recentStart_; ++r) {
+    QListWidgetItem* item = list_->item(r);
+    if (!item->data(pageRole).isValid()) continue;
+    QFont font = fontFor(TextStyle::body, r == row ? QFont::DemiBold : QFont::Normal);
+    item->setFont(font);
+  }
+  keepSelection();
+}
+
+// The selection always shows the current page; choosing a recent row or
+// clearing the selection never leaves it empty.
+void Sidebar::keepSelection() {
+  const int row = rowOf(page_);
+  if (row < 0) return;
+  QListWidgetItem* item = list_->item(row);
+  if (list_->selectedItems() == QList<QListWidgetItem*>{item}) return;
+  // Select without moving the keyboard's current row, which may rest on a recent row.
+  const QSignalBlocker block(list_);
+  list_->selectionModel()->select(list_->indexFromItem(item), QItemSelectionModel::ClearAndSelect);
+  if (!list_->currentItem()) list_->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+  list_->viewport()->update();
+}
+
+void Sidebar::setBadge(int page, int count) {
+  if (const int row = rowOf(page); row >= 0) list_->item(row)->setData(badgeRole, count);
+}
+
+void Sidebar::setRecent(const QStringList& recent) {
+  while (list_->count() > recentStart_) std::unique_ptr<QListWidgetItem>(list_->takeItem(recentStart_));
+  for (const QString& path : recent) {
+    auto* item = new QListWidgetItem(symbol(QStringLiteral("folder")), lastComponent(path), list_);
+    item->setToolTip(path);
+    item->setData(recentRole, path);
+    item->setFlags(Qt::ItemIsEnabled);
+  }
+  restyle();
+}
+
+void Sidebar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) restyle();
+}
+
+void Sidebar::restyle() {
+  if (restyling_) return;
+  restyling_ = true;
+  const QColor ink = secondary(palette());
+  for (QListWidgetItem* item : headers_) {
+    item->setFont(fontFor(TextStyle::caption, QFont::Bold));
+    item->setForeground(ink);
+  }
+  for (int row = recentStart_; row < list_->count(); ++row) list_->item(row)->setFont(fontFor(TextStyle::body));
+  restyling_ = false;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Sidebar: the page list of the main window in five sections of three pages
+// ("Repository", "Analysis", "Explore", "Insights", "Architecture"), then
+// "Recent Repositories"; below it the Quick Open card and the Settings link.
+// The current page's row is selected and semibold; the list never shows an
+// empty selection. The change advisor row carries a count badge.
+
+#include <QListWidget>
+#include <QStringList>
+#include <QWidget>
+
+class QAbstractButton;
+
+class Sidebar : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `titles` and `icons`: the page table, in page order.
+  Sidebar(const QStringList& titles, const QStringList& icons, QWidget* parent = nullptr);
+
+  void setPage(int page);
+  void setBadge(int page, int count);
+  void setRecent(const QStringList& recent);
+
+  QListWidget* list() const { return list_; }
+  QAbstractButton* quickOpen() const { return quickOpen_; }
+  QAbstractButton* settings() const { return settings_; }
+  // The list row of a page, or -1.
+  int rowOf(int page) const;
+
+  static constexpr int pageRole = Qt::UserRole + 1;    // page index of a page row
+  static constexpr int recentRole = Qt::UserRole + 2;  // path of a recent row
+  static constexpr int badgeRole = Qt::UserRole + 3;   // count; 0 shows none
+
+ signals:
+  void pageChosen(int page);
+  void recentChosen(const QString& path);
+  void quickOpenRequested();
+  void settingsRequested();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void restyle();
+  void keepSelection();
+  void choose(QListWidgetItem* item);
+
+  QListWidget* list_;
+  QAbstractButton* quickOpen_;
+  QAbstractButton* settings_;
+  QList<QListWidgetItem*> headers_;
+  int page_ = 0;
+  int recentStart_ = 0;  // first row after the "Recent Repositories" header
+  bool restyling_ = true;
+};
