@@ -62,10 +62,10 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
   connect(cancel_, &QPushButton::clicked, this, &StatusBar::cancelRequested);
   restyling_ = false;
   restyle();
-  show(nullptr, {}, {});
+  setState(nullptr, {}, {});
 }
 
-void StatusBar::show(const Report* report, const QDateTime& indexed, const QString& status) {
+void StatusBar::setState(const Report* report, const QDateTime& indexed, const QString& status) {
   reportGroup_->setVisible(report != nullptr);
   if (report) {
     branch_->setText(report->Branch);

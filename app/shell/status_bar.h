@@ -21,7 +21,7 @@ class StatusBar : public QWidget {
   explicit StatusBar(QWidget* parent = nullptr);
 
   // `report` null: no report group.
-  void show(const Report* report, const QDateTime& indexed, const QString& status);
+  void setState(const Report* report, const QDateTime& indexed, const QString& status);
 
   // What the bar reads, for tests: the visible texts in order.
   QStringList texts() const;
