@@ -49,7 +49,10 @@ void SourceSheet::setContent(const QString& title, const QString& detail, bool p
     title_->setText(title);
     symbolName_ = patch ? QStringLiteral("square.split.2x1") : QStringLiteral("doc.text");
     auto* row = static_cast<QHBoxLayout*>(header_->layout());
-    if (editor_) editor_->deleteLater();
+    if (editor_) {
+      editor_->hide();
+      editor_->deleteLater();
+    }
     editor_ = nullptr;
     // The checks run whenever the header is built: the file may have changed.
     if (!patch && !root.isEmpty()) {
@@ -59,7 +62,10 @@ void SourceSheet::setContent(const QString& title, const QString& detail, bool p
     restyle();
   }
   if (textChanged) {
-    if (viewer_) viewer_->deleteLater();
+    if (viewer_) {
+      viewer_->hide();
+      viewer_->deleteLater();
+    }
     viewer_ = new CodeViewer(detail, patch, this);
     column_->addWidget(viewer_, 1);
   }
