@@ -1,0 +1,20 @@
+#include "inspector.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "appearance.h"
+#include "type_scale.h"
+
+Inspector::Inspector(Store& s, const Report& r, QWidget* parent) : QWidget(parent), s_(s), r_(r) {
+  setObjectName(QStringLiteral("inspector"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 20, 16, 20);
+  auto* label = new QLabel(tr("Inspector"), this);
+  label->setFont(fontFor(TextStyle::headline));
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, secondary(palette()));
+  label->setPalette(p);
+  column->addWidget(label);
+  column->addStretch(1);
+}
