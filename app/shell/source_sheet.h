@@ -26,7 +26,7 @@ class SourceSheet : public QDialog {
   QString title() const;
   CodeViewer* viewer() const { return viewer_; }
   EditorMenu* editorMenu() const { return editor_; }
-  QPushButton* done() const { return done_; }
+  QPushButton* doneButton() const { return done_; }
   QString symbolName() const { return symbolName_; }
 
  signals:

@@ -18,15 +18,15 @@
 #include "launch_path.h"
 #include "main_window.h"
 #include "menu_commands.h"
+#include "root.h"
 #include "settings_window.h"
 #include "welcome.h"
 
 Tessary::Tessary() : s_(std::make_unique<Store>()), window_(std::make_unique<MainWindow>()) {
   Store* s = s_.get();
   s->chooseFolder = [this] { return QFileDialog::getExistingDirectory(window_.get()); };
-  entrance_ = new Entrance;
-  entrance_->bind(*s);
-  window_->setContent(entrance_);
+  root_ = new Root(*s);
+  window_->setContent(root_);
   commands_ = new MenuCommands(pages(), window_->menuBar());
   tray_ = new AdvisorTray(this);
   alerts_ = new AlertsAuthorization({}, this);
@@ -36,6 +36,7 @@ Tessary::Tessary() : s_(std::make_unique<Store>()), window_(std::make_unique<Mai
   connect(commands_, &MenuCommands::inspectorChosen, s, [s] { s->setInspector(!s->inspector()); });
   connect(commands_, &MenuCommands::pageChosen, s, [s](int page) { s->setPage(page); });
   connect(commands_, &MenuCommands::settingsChosen, this, [this] { showSettings(); });
+  connect(root_, &Root::settingsRequested, this, [this] { showSettings(); });
   connect(commands_, &MenuCommands::quitChosen, qApp, &QApplication::quit);
   connect(tray_, &AdvisorTray::openAdvisorChosen, this, &Tessary::openAdvisor);
   connect(tray_, &AdvisorTray::rescanChosen, s, [s] { s->setScanID(QUuid::createUuid()); });
@@ -61,6 +62,8 @@ void Tessary::desktopSettingChanged(const QString& group, const QString& key, co
 }
 
 Tessary::~Tessary() = default;
+
+Entrance& Tessary::entrance() const { return *root_->entrance(); }
 
 SettingsWindow& Tessary::showSettings() {
   if (!settings_) {

@@ -1,6 +1,6 @@
 #pragma once
 // Tessary: the application's root. It owns the one Store, the main window
-// with its menu commands, the Settings window, the change advisor's tray menu
+// with its content Root and its menu commands, the Settings window, the change advisor's tray menu
 // and the notification authorisation, and applies the "appearance" setting to
 // the main window (the Settings window and the tray keep the desktop's look).
 
@@ -14,6 +14,7 @@ class AlertsAuthorization;
 class Entrance;
 class MainWindow;
 class MenuCommands;
+class Root;
 class SettingsWindow;
 class Store;
 
@@ -26,7 +27,8 @@ class Tessary : public QObject {
 
   Store& store() const { return *s_; }
   MainWindow& window() const { return *window_; }
-  Entrance& entrance() const { return *entrance_; }
+  Root& root() const { return *root_; }
+  Entrance& entrance() const;
   MenuCommands& commands() const { return *commands_; }
   AdvisorTray& tray() const { return *tray_; }
 
@@ -46,7 +48,7 @@ class Tessary : public QObject {
 
   std::unique_ptr<Store> s_;  // outlives every view that reads it
   std::unique_ptr<MainWindow> window_;
-  Entrance* entrance_;
+  Root* root_;
   MenuCommands* commands_;
   AdvisorTray* tray_;
   AlertsAuthorization* alerts_;

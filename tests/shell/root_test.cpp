@@ -1,0 +1,486 @@
+// The main window over the real engine: the three states of the main area,
+// the page switch from the sidebar and the keyboard, back and forward,
+// refresh and the split view's identity, drops, a failed load's alert, the
+// source sheet and the monitor task's key.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "analysis/inspector.h"
+#include "code/code_viewer.h"
+#include "core/presentation.h"
+#include "core/runner.h"
+#include "core/settings.h"
+#include "core/store.h"
+#include "editor_menu.h"
+#include "entrance.h"
+#include "main_window.h"
+#include "page_header.h"
+#include "page_placeholder.h"
+#include "root.h"
+#include "root_split.h"
+#include "sidebar.h"
+#include "source_sheet.h"
+#include "status_bar.h"
+#include "tessary.h"
+#include "toolbar.h"
+
+namespace {
+
+constexpr int loadTimeout = 60000;
+
+// Runs git in `dir` with a fixed identity and date; returns its output.
+QString git(const QString& dir, const QStringList& args) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* who : {"AUTHOR", "COMMITTER"}) {
+    env.insert(QStringLiteral("GIT_%1_NAME").arg(who), QStringLiteral("Ada Example"));
+    env.insert(QStringLiteral("GIT_%1_EMAIL").arg(who), QStringLiteral("ada@example.com"));
+    env.insert(QStringLiteral("GIT_%1_DATE").arg(who), QStringLiteral("1700000000 +0000"));
+  }
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(dir);
+  process.start(QStringLiteral("/usr/bin/git"), args);
+  process.waitForFinished(-1);
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+void write(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile out(path);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write(text);
+}
+
+// A repository with `commits` commits of one growing file.
+QString makeRepo(const QString& root, int commits) {
+  QDir().mkpath(root);
+  git(root, {"init", "-q", "-b", "main"});
+  for (int n = 0; n < commits; ++n) {
+    write(root + "/notes.txt", QByteArray("line\n").repeated(n + 1));
+    git(root, {"add", "-A"});
+    git(root, {"commit", "-q", "-m", QStringLiteral("change %1").arg(n)});
+  }
+  return QFileInfo(root).canonicalFilePath();
+}
+
+QStringList texts(const QWidget* root) {
+  QStringList out;
+  for (const QLabel* label : root->findChildren<QLabel*>())
+    if (label->isVisibleTo(root)) out << label->text();
+  return out;
+}
+
+// The window with the real store, running the engine of this build.
+struct App {
+  Tessary tessary;
+  Store& s = tessary.store();
+  Root& root = tessary.root();
+  QStringList chosen;  // folder chooser calls
+
+  App() {
+    s.chooseFolder = [this] {
+      chosen << QStringLiteral("asked");
+      return QString();
+    };
+    tessary.window().resize(1400, 900);
+    tessary.window().show();
+  }
+
+  void load(const QString& path) {
+    const QUuid before = s.scanID();
+    s.load(path);
+    QTRY_VERIFY_WITH_TIMEOUT(s.status().isEmpty() && (s.scanID() != before || !s.error().isEmpty()),
+                             loadTimeout);
+    root.render();
+  }
+  void settle() {
+    QCoreApplication::processEvents();
+    root.render();
+  }
+  RootSplit* split() const { return root.split(); }
+  Toolbar* toolbar() const { return split()->toolbar(); }
+  Sidebar* sidebar() const { return split()->sidebar(); }
+  QString header() const { return split()->header()->title(); }
+  const char* pageClass() const { return split()->page()->metaObject()->className(); }
+
+  void clickSidebar(int page) {
+    QListWidget* list = sidebar()->list();
+    const QRect rect = list->visualItemRect(list->item(sidebar()->rowOf(page)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    settle();
+  }
+  void key(QKeyCombination keys) {
+    QTest::keyClick(&tessary.window(), keys.key(), keys.keyboardModifiers());
+    settle();
+  }
+  void drop(const QList<QUrl>& urls, bool* accepted) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&root, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&root, &drop);
+    *accepted = drop.isAccepted();
+  }
+};
+
+}  // namespace
+
+class RootTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir temp_;
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    setEnginePath(QStringLiteral(TESSARY_PATH));
+  }
+
+  void init() { QSettings(QStringLiteral("Vistrel"), QStringLiteral("Vistrel")).clear(); }
+
+  // Start page, loading card with the status below it, then the split view.
+  void opensTheDemo() {
+    App app;
+    QVERIFY(!app.root.entrance()->showsLoading());
+    QVERIFY(app.root.statusBar()->texts().isEmpty());
+    QVERIFY(!app.split());
+
+    app.s.load(QString());
+    app.settle();
+    QVERIFY(app.root.entrance()->showsLoading());
+    QCOMPARE(app.root.statusBar()->texts(), QStringList({"Opening repository…", "Cancel"}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(app.s.report() && app.s.status().isEmpty(), loadTimeout);
+    app.settle();
+    QVERIFY(app.split());
+    QCOMPARE(app.header(), "Overview");
+    QVERIFY(app.split()->header()->showsDemo());
+    QVERIFY(!app.split()->header()->showsShallow());
+    QCOMPARE(app.pageClass(), "Overview");
+    const Report& r = *app.s.report();
+    QCOMPARE(app.tessary.window().windowTitle(), QFileInfo(r.Root).fileName());
+    const QStringList status = app.root.statusBar()->texts();
+    QCOMPARE(status.mid(0, 2), QStringList({r.Branch, countsText(r.Commits.size(), r.Files.size())}));
+    QVERIFY(status.at(2).startsWith("Indexed "));
+    // Opening the first repository records no page change.
+    QVERIFY(!app.toolbar()->back()->isEnabled());
+    QVERIFY(!app.toolbar()->forward()->isEnabled());
+    // The sidebar: five sections of three pages, then the recent list.
+    QListWidget* list = app.sidebar()->list();
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    QCOMPARE(rows.mid(0, 4), QStringList({"Repository", "Overview", "Code Map", "Time Machine"}));
+    QCOMPARE(rows.at(16), "Architecture");
+    QCOMPARE(rows.at(20), "Recent Repositories");
+    QCOMPARE(rows.at(21), QFileInfo(r.Root).fileName());
+    QCOMPARE(list->item(21)->toolTip(), r.Root);
+  }
+
+  void switchesPages() {
+    App app;
+    app.load(QString());
+    // Every page from the sidebar, each built afresh as its own view.
+    for (int page = 14; page >= 0; --page) {
+      app.clickSidebar(page);
+      QCOMPARE(app.s.page(), page);
+      QCOMPARE(app.header(), pages().at(page));
+      QCOMPARE(qobject_cast<PagePlaceholder*>(app.split()->page())->title(), pages().at(page));
+      QCOMPARE(app.sidebar()->list()->selectedItems().size(), 1);
+    }
+    QCOMPARE(app.pageClass(), "Overview");
+    // The first three pages from the keyboard, search from the toolbar's key.
+    const std::pair<QKeyCombination, const char*> keys[] = {
+        {Qt::CTRL | Qt::Key_3, "Machine"}, {Qt::CTRL | Qt::Key_2, "CodeMap"},
+        {Qt::CTRL | Qt::Key_1, "Overview"}, {Qt::CTRL | Qt::Key_F, "Search"}};
+    for (const auto& [combination, name] : keys) {
+      app.key(combination);
+      QCOMPARE(app.pageClass(), name);
+    }
+    // A section header cannot be chosen; the selection never empties.
+    QListWidget* list = app.sidebar()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    app.settle();
+    QCOMPARE(app.s.page(), 7);
+    QCOMPARE(list->selectedItems().size(), 1);
+  }
+
+  void goesBackAndForward() {
+    App app;
+    app.load(QString());
+    const auto state = [&app] {
+      return std::tuple(int(app.s.page()), app.root.history().back(), app.root.history().forward(),
+                        app.toolbar()->back()->isEnabled(), app.toolbar()->forward()->isEnabled());
+    };
+    using State = std::tuple<int, QList<int>, QList<int>, bool, bool>;
+    app.clickSidebar(3);
+    app.clickSidebar(7);
+    QCOMPARE(state(), State(7, {0, 3}, {}, true, false));
+    app.toolbar()->back()->trigger();
+    app.settle();
+    QCOMPARE(state(), State(3, {0}, {7}, true, true));
+    QCOMPARE(app.pageClass(), "Hotspots");
+    app.key(QKeySequence(QKeySequence::Back)[0]);
+    QCOMPARE(state(), State(0, {}, {7, 3}, false, true));
+    app.toolbar()->forward()->trigger();
+    app.settle();
+    QCOMPARE(state(), State(3, {0}, {7}, true, true));
+    app.clickSidebar(9);
+    QCOMPARE(state(), State(9, {0, 3}, {}, true, false));
+    // The page already shown records nothing.
+    app.clickSidebar(9);
+    app.s.setPage(9);
+    app.settle();
+    QCOMPARE(state(), State(9, {0, 3}, {}, true, false));
+  }
+
+  void leavingContributorsClearsTheFilter() {
+    App app;
+    app.load(QString());
+    app.s.setPage(5);
+    app.s.setAuthorFilter("Ada");
+    app.s.setPage(5);  // no change: the filter stays
+    QCOMPARE(app.s.authorFilter(), "Ada");
+    app.s.setPage(6);
+    QCOMPARE(app.s.authorFilter(), QString());
+    app.s.setAuthorFilter("Ada");
+    app.root.goBack();  // leaving by Back clears it too
+    QCOMPARE(app.s.page(), 5);
+    QCOMPARE(app.s.authorFilter(), "Ada");
+    app.root.goForward();
+    QCOMPARE(app.s.authorFilter(), QString());
+  }
+
+  // A refresh that keeps root and tip keeps the split view and the page
+  // (a refresh returns to page 0, so it is shown on page 0); new commits
+  // rebuild everything. Back after the reload returns to the page before.
+  void refreshAndIdentity() {
+    App app;
+    const QString root = makeRepo(temp_.filePath("refresh"), 2);
+    app.load(root);
+    const RootSplit* split = app.split();
+    const QWidget* page = split->page();
+    app.key(Qt::CTRL | Qt::Key_R);
+    QTRY_VERIFY_WITH_TIMEOUT(app.s.status().isEmpty(), loadTimeout);
+    app.settle();
+    QVERIFY(app.split() == split);
+    QVERIFY(app.split()->page() == page);
+    app.clickSidebar(4);
+
+    write(root + "/more.txt", "more\n");
+    git(root, {"add", "-A"});
+    git(root, {"commit", "-q", "-m", "more"});
+    app.key(Qt::CTRL | Qt::Key_R);
+    QTRY_VERIFY_WITH_TIMEOUT(app.s.status().isEmpty() && app.s.report()->Files.size() == 2, loadTimeout);
+    app.settle();
+    QVERIFY(app.split() != split);
+    QCOMPARE(app.s.page(), 0);  // a refresh is not automatic
+    app.root.goBack();
+    QCOMPARE(app.s.page(), 4);
+  }
+
+  // Refresh on a detached HEAD asks for HEAD, so the store follows it again.
+  void refreshOnDetachedHead() {
+    App app;
+    const QString root = makeRepo(temp_.filePath("detached"), 2);
+    git(root, {"checkout", "-q", "--detach", "HEAD~1"});
+    app.load(root);
+    QCOMPARE(app.s.report()->Branch, "Detached HEAD");
+    app.s.followsHead = false;
+    app.toolbar()->refresh()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(app.s.status().isEmpty(), loadTimeout);
+    QVERIFY(app.s.followsHead);
+  }
+
+  void drops_data() {
+    QTest::addColumn<QStringList>("items");  // "dir:" folders, "file:" plain files, else URLs
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("loaded");  // the root loaded, "" for none
+    QTest::newRow("two folders") << QStringList{"dir:first", "dir:second"} << true << "first";
+    QTest::newRow("web link") << QStringList{"https://example.com/repo"} << false << "";
+    QTest::newRow("nothing") << QStringList{} << false << "";
+  }
+
+  void drops() {
+    QFETCH(QStringList, items);
+    QFETCH(bool, accepted);
+    QFETCH(QString, loaded);
+    App app;
+    QList<QUrl> urls;
+    for (const QString& item : items) {
+      if (item.startsWith("dir:")) urls << QUrl::fromLocalFile(makeRepo(temp_.filePath(item.mid(4)), 1));
+      else urls << QUrl(item);
+    }
+    bool taken = false;
+    app.drop(urls, &taken);
+    QCOMPARE(taken, accepted);
+    if (loaded.isEmpty()) {
+      QVERIFY(app.s.status().isEmpty());
+      return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(app.s.report() && app.s.status().isEmpty(), loadTimeout);
+    QCOMPARE(QFileInfo(app.s.report()->Root).fileName(), loaded);
+  }
+
+  // A plain file dropped on the window ends in the alert with the engine's
+  // text; either button clears the error, "Open Repository…" asks for a folder.
+  void failedLoadAlert_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("Dismiss") << "Dismiss" << 0;
+    QTest::newRow("Open Repository…") << "Open Repository…" << 1;
+  }
+
+  void failedLoadAlert() {
+    QFETCH(QString, button);
+    QFETCH(int, asked);
+    App app;
+    write(temp_.filePath("plain.txt"), "text\n");
+    bool taken = false;
+    app.drop({QUrl::fromLocalFile(temp_.filePath("plain.txt"))}, &taken);
+    QVERIFY(taken);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.s.error().isEmpty(), loadTimeout);
+    app.settle();
+    QProcess engine;
+    engine.start(QStringLiteral(TESSARY_PATH), {"overview", temp_.filePath("plain.txt"), ""});
+    engine.waitForFinished(-1);
+    const QString message = QString::fromUtf8(engine.readAllStandardError()).trimmed();
+    QCOMPARE(app.s.error().trimmed(), message);
+    QMessageBox* alert = app.root.alert();
+    QVERIFY(alert->isVisible());
+    QCOMPARE(alert->windowTitle(), "Vistrel");
+    QCOMPARE(alert->text(), app.s.error());
+    QStringList buttons;
+    for (const QAbstractButton* b : alert->buttons()) buttons << b->text();
+    QVERIFY(buttons.contains("Dismiss") && buttons.contains("Open Repository…"));
+    QVERIFY(!app.root.entrance()->showsLoading());  // back to the start page
+    for (QAbstractButton* b : alert->buttons())
+      if (b->text() == button) b->click();
+    QTRY_VERIFY(!alert->isVisible());
+    QCOMPARE(app.s.error(), QString());
+    QTRY_COMPARE(app.chosen.size(), asked);
+  }
+
+  void cancelStopsTheLoad() {
+    App app;
+    app.s.load(QString());
+    app.settle();
+    app.root.statusBar()->cancelButton()->click();
+    QCOMPARE(app.s.status(), QString());
+    QTest::qWait(0);
+    app.s.drain();
+    app.settle();
+    QVERIFY(!app.s.report());
+    QVERIFY(app.s.error().isEmpty());
+    QVERIFY(!app.root.entrance()->showsLoading());
+  }
+
+  void sourceSheet_data() {
+    QTest::addColumn<bool>("patch");
+    QTest::newRow("source text") << false;
+    QTest::newRow("patch") << true;
+  }
+
+  void sourceSheet() {
+    QFETCH(bool, patch);
+    App app;
+    app.load(QString());
+    const Report r = *app.s.report();
+    const File& file = r.Files.first();
+    if (patch) app.s.show(QString(), {"show", r.Root, r.Tip});
+    else app.s.show(file.Path, {"source", r.Root, file.ID});
+    app.settle();
+    SourceSheet* sheet = app.root.sourceSheet();
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->title(), patch ? QString("Commit") : file.Path);
+    QCOMPARE(sheet->symbolName(), patch ? "square.split.2x1" : "doc.text");
+    QCOMPARE(sheet->editorMenu() != nullptr && sheet->editorMenu()->offered(), !patch);
+    QTRY_VERIFY_WITH_TIMEOUT(app.s.detail() != "Loading…", loadTimeout);
+    app.settle();
+    QCOMPARE(sheet->viewer()->text()->toPlainText(), app.s.detail());
+    QVERIFY(sheet->viewer()->text()->isReadOnly());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet->isVisible());
+    QCOMPARE(app.s.title(), QString());
+  }
+
+  // The monitor restarts whenever a part of its key changes.
+  void monitorKey() {
+    App app;
+    QSignalSpy started(&app.root, &Root::monitorStarted);
+    app.load(QString());  // a load renews the scan id
+    QCOMPARE(started.size(), 1);
+    const QString first = started.takeFirst().at(0).toString();
+    QCOMPARE(first, QStringList({app.s.scanID().toString(QUuid::WithoutBraces).toUpper(), "true", "false", "0",
+                                 "3", ""})
+                        .join('-'));
+    QComboBox* period = app.toolbar()->period();
+    period->setCurrentIndex(2);
+    emit period->activated(2);
+    QCOMPARE(app.s.days(), 30);
+    Settings::shared().set("liveAdvisor", false);
+    Settings::shared().set("advisorAlerts", true);
+    app.s.setAdvisorSource("notes.md");
+    QCOMPARE(started.size(), 4);
+    QVERIFY(started.last().at(0).toString().endsWith("-false-true-30-3-notes.md"));
+    app.s.setDays(30);  // same key: the task keeps running
+    QCOMPARE(started.size(), 4);
+  }
+
+  void emptyAndShallowRepositories() {
+    App app;
+    const QString empty = temp_.filePath("empty");
+    QDir().mkpath(empty);
+    git(empty, {"init", "-q", "-b", "main"});
+    app.load(empty);
+    QVERIFY(app.s.report());
+    app.s.setPage(3);
+    app.settle();
+    QCOMPARE(app.header(), "Hotspots");
+    QCOMPARE(app.split()->page()->objectName(), "noCommits");
+    QVERIFY(texts(app.split()->page()).contains("No commits yet"));
+
+    const QString origin = makeRepo(temp_.filePath("origin"), 3);
+    const QString shallow = temp_.filePath("shallow");
+    git(temp_.path(), {"clone", "-q", "--depth", "1", "file://" + origin, shallow});
+    app.load(shallow);
+    QVERIFY(app.split()->header()->showsShallow());
+    QVERIFY(!app.split()->header()->showsDemo());
+  }
+
+  void inspectorAndToolbarMenus() {
+    App app;
+    app.load(QString());
+    QVERIFY(app.split()->inspector()->isVisibleTo(app.split()));  // shown when nothing is stored
+    app.toolbar()->inspector()->trigger();
+    app.settle();
+    QVERIFY(!app.split()->inspector()->isVisibleTo(app.split()));
+    QVERIFY(!Settings::shared().flag("showInspector"));
+    QStringList periods;
+    for (int i = 0; i < app.toolbar()->period()->count(); ++i) periods << app.toolbar()->period()->itemText(i);
+    QCOMPARE(periods, QStringList({"All time", "Last 7 days", "Last 30 days", "Last 90 days", "Last 365 days"}));
+    QCOMPARE(app.toolbar()->branch()->text(), app.s.report()->Branch);
+    QStringList folder;
+    for (const QAction* action : app.toolbar()->folder()->menu()->actions()) folder << action->text();
+    QCOMPARE(folder, QStringList({"Open Repository…", QFileInfo(app.s.report()->Root).fileName()}));
+    app.toolbar()->palette()->trigger();
+    QVERIFY(app.s.paletteOpen());
+  }
+};
+
+QTEST_MAIN(RootTest)
+#include "root_test.moc"
