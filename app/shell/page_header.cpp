@@ -7,6 +7,7 @@
 
 #include "appearance.h"
 #include "colors.h"
+#include "core/presentation.h"
 #include "symbols.h"
 #include "type_scale.h"
 
@@ -21,7 +22,7 @@ class Capsule : public QLabel {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Color::system(Color::System::orange, isDark(palette()));
+    QColor fill = systemColor(SystemColor::Orange, isDark(palette()));
     fill.setAlphaF(0.12f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -82,7 +83,7 @@ void PageHeader::restyle() {
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 1);
   demo_->setFont(caption);
   QPalette p = demo_->palette();
-  p.setColor(QPalette::WindowText, Color::system(Color::System::orange, isDark(palette())));
+  p.setColor(QPalette::WindowText, systemColor(SystemColor::Orange, isDark(palette())));
   demo_->setPalette(p);
   restyling_ = false;
 }
