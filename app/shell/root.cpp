@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "divider.h"
 #include "core/store.h"
 #include "entrance.h"
 #include "paths.h"
@@ -42,10 +43,7 @@ Root::Root(Store& s, QWidget* parent)
   entrance_ = new Entrance(main_);
   main_->addWidget(entrance_);
   column->addWidget(main_, 1);
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Plain);
-  column->addWidget(divider);
+  column->addWidget(horizontalDivider(this));
   status_ = new StatusBar(this);
   column->addWidget(status_);
 
@@ -54,8 +52,11 @@ Root::Root(Store& s, QWidget* parent)
   alert_->setText(QString());
   alert_->setTextFormat(Qt::PlainText);
   alert_->setWindowModality(Qt::WindowModal);
-  alert_->addButton(tr("Dismiss"), QMessageBox::RejectRole);
-  alertOpen_ = alert_->addButton(tr("Open Repository…"), QMessageBox::AcceptRole);
+  alert_->setAttribute(Qt::WA_WindowPropagation);  // the window's appearance, not the desktop's
+  // One role for both keeps them in this order whatever the desktop's button layout.
+  QPushButton* dismiss = alert_->addButton(tr("Dismiss"), QMessageBox::ActionRole);
+  alertOpen_ = alert_->addButton(tr("Open Repository…"), QMessageBox::ActionRole);
+  alert_->setEscapeButton(dismiss);
   connect(alert_, &QMessageBox::finished, this, [this] {
     const bool open = alert_->clickedButton() == alertOpen_;
     // However the alert closes, the error is gone.
@@ -64,6 +65,7 @@ Root::Root(Store& s, QWidget* parent)
   });
 
   sheet_ = new SourceSheet(this);
+  sheet_->setAttribute(Qt::WA_WindowPropagation);
   connect(sheet_, &SourceSheet::closed, this, [this] { s_.setTitle(QString()); });
 
   entrance_->bind(s_);

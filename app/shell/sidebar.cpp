@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "appearance.h"
+#include "divider.h"
 #include "panel.h"
 #include "symbols.h"
 #include "paths.h"
@@ -132,8 +133,9 @@ Sidebar::Sidebar(const QStringList& titles, const QStringList& icons, QWidget* p
   for (int k = 0; k < 5; ++k) {
     header(sectionTitles().at(k));
     for (int n = 3 * k; n < std::min(3 * k + 3, count); ++n) {
-      auto* item = new QListWidgetItem(symbol(icons.value(n)), titles.at(n), list_);
+      auto* item = new QListWidgetItem(titles.at(n), list_);
       item->setData(pageRole, n);
+      item->setData(symbolRole, icons.value(n));
       item->setData(badgeRole, 0);
     }
   }
@@ -141,10 +143,7 @@ Sidebar::Sidebar(const QStringList& titles, const QStringList& icons, QWidget* p
   recentStart_ = list_->count();
   column->addWidget(list_, 1);
 
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Plain);
-  column->addWidget(divider);
+  column->addWidget(horizontalDivider(this));
 
   auto* foot = new QVBoxLayout;
   foot->setContentsMargins(12, 12, 12, 12);
@@ -220,7 +219,8 @@ void Sidebar::setBadge(int page, int count) {
 void Sidebar::setRecent(const QStringList& recent) {
   while (list_->count() > recentStart_) std::unique_ptr<QListWidgetItem>(list_->takeItem(recentStart_));
   for (const QString& path : recent) {
-    auto* item = new QListWidgetItem(symbol(QStringLiteral("folder")), lastComponent(path), list_);
+    auto* item = new QListWidgetItem(lastComponent(path), list_);
+    item->setData(symbolRole, QStringLiteral("folder"));
     item->setToolTip(path);
     item->setData(recentRole, path);
     item->setFlags(Qt::ItemIsEnabled);
@@ -242,5 +242,11 @@ void Sidebar::restyle() {
     item->setForeground(ink);
   }
   for (int row = recentStart_; row < list_->count(); ++row) list_->item(row)->setFont(fontFor(TextStyle::body));
+  // Symbols in the list's own text colour, which follows the window's appearance.
+  const QColor text = list_->palette().color(QPalette::Text);
+  for (int row = 0; row < list_->count(); ++row) {
+    QListWidgetItem* item = list_->item(row);
+    if (const QVariant name = item->data(symbolRole); name.isValid()) item->setIcon(symbol(name.toString(), text));
+  }
   restyling_ = false;
 }

@@ -31,6 +31,7 @@ class Sidebar : public QWidget {
   static constexpr int pageRole = Qt::UserRole + 1;    // page index of a page row
   static constexpr int recentRole = Qt::UserRole + 2;  // path of a recent row
   static constexpr int badgeRole = Qt::UserRole + 3;   // count; 0 shows none
+  static constexpr int symbolRole = Qt::UserRole + 4;  // symbol name of the row's icon
 
  signals:
   void pageChosen(int page);

@@ -1,6 +1,7 @@
 #include "toolbar.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolButton>
@@ -91,6 +92,24 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
   // Tool buttons take no focus by default; Tab should reach every item.
   for (QAction* action : {back_, forward_, refresh_, palette_, search_, inspector_})
     if (QWidget* button = widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
+  restyle();
+}
+
+void Toolbar::changeEvent(QEvent* event) {
+  QToolBar::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) restyle();
+}
+
+void Toolbar::restyle() {
+  const QColor ink = palette().color(QPalette::WindowText);
+  const std::pair<QAction*, const char*> symbols[] = {
+      {back_, "chevron.left"},   {forward_, "chevron.right"},     {refresh_, "arrow.clockwise"},
+      {palette_, "command"},     {search_, "magnifyingglass"}, {inspector_, "sidebar.right"}};
+  for (const auto& [action, name] : symbols) action->setIcon(symbol(QString::fromLatin1(name), ink));
+  folder_->setIcon(symbol(QStringLiteral("folder"), ink));
+  branch_->setIcon(symbol(QStringLiteral("arrow.triangle.branch"), ink));
+  for (QAction* action : folderMenu_->actions())
+    if (action->data().isValid()) action->setIcon(symbol(QStringLiteral("folder"), ink));
 }
 
 void Toolbar::setReport(const Report& report) {
@@ -108,6 +127,7 @@ void Toolbar::setRecent(const QStringList& recent) {
   connect(open, &QAction::triggered, this, &Toolbar::openRequested);
   for (const QString& path : recent) {
     QAction* item = recentAction(path, folderMenu_);
+    item->setIcon(symbol(QStringLiteral("folder"), palette().color(QPalette::WindowText)));
     folderMenu_->addAction(item);
     connect(item, &QAction::triggered, this, [this, path] { emit recentChosen(path); });
   }

@@ -27,7 +27,7 @@ class Toolbar : public QToolBar {
   QAction* back() const { return back_; }
   QAction* forward() const { return forward_; }
   QAction* refresh() const { return refresh_; }
-  QAction* palette() const { return palette_; }
+  QAction* commandPalette() const { return palette_; }
   QAction* search() const { return search_; }
   QAction* inspector() const { return inspector_; }
   QToolButton* folder() const { return folder_; }
@@ -49,7 +49,14 @@ class Toolbar : public QToolBar {
   void searchRequested();
   void inspectorToggled();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Symbols are drawn in this toolbar's text colour, which follows the
+  // window's appearance rather than the desktop's.
+  void restyle();
+
   QAction* back_;
   QAction* forward_;
   QToolButton* folder_;

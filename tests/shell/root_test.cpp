@@ -27,6 +27,7 @@
 #include "core/store.h"
 #include "editor_menu.h"
 #include "entrance.h"
+#include "git_repo.h"
 #include "main_window.h"
 #include "page_header.h"
 #include "page_placeholder.h"
@@ -41,41 +42,6 @@
 namespace {
 
 constexpr int loadTimeout = 60000;
-
-// Runs git in `dir` with a fixed identity and date; returns its output.
-QString git(const QString& dir, const QStringList& args) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* who : {"AUTHOR", "COMMITTER"}) {
-    env.insert(QStringLiteral("GIT_%1_NAME").arg(who), QStringLiteral("Ada Example"));
-    env.insert(QStringLiteral("GIT_%1_EMAIL").arg(who), QStringLiteral("ada@example.com"));
-    env.insert(QStringLiteral("GIT_%1_DATE").arg(who), QStringLiteral("1700000000 +0000"));
-  }
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(dir);
-  process.start(QStringLiteral("/usr/bin/git"), args);
-  process.waitForFinished(-1);
-  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-void write(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile out(path);
-  QVERIFY(out.open(QIODevice::WriteOnly));
-  out.write(text);
-}
-
-// A repository with `commits` commits of one growing file.
-QString makeRepo(const QString& root, int commits) {
-  QDir().mkpath(root);
-  git(root, {"init", "-q", "-b", "main"});
-  for (int n = 0; n < commits; ++n) {
-    write(root + "/notes.txt", QByteArray("line\n").repeated(n + 1));
-    git(root, {"add", "-A"});
-    git(root, {"commit", "-q", "-m", QStringLiteral("change %1").arg(n)});
-  }
-  return QFileInfo(root).canonicalFilePath();
-}
 
 QStringList texts(const QWidget* root) {
   QStringList out;
@@ -281,7 +247,7 @@ class RootTest : public QObject {
     QVERIFY(app.split()->page() == page);
     app.clickSidebar(4);
 
-    write(root + "/more.txt", "more\n");
+    QVERIFY(writeFile(root + "/more.txt", "more\n"));
     git(root, {"add", "-A"});
     git(root, {"commit", "-q", "-m", "more"});
     app.key(Qt::CTRL | Qt::Key_R);
@@ -349,7 +315,7 @@ class RootTest : public QObject {
     QFETCH(QString, button);
     QFETCH(int, asked);
     App app;
-    write(temp_.filePath("plain.txt"), "text\n");
+    QVERIFY(writeFile(temp_.filePath("plain.txt"), "text\n"));
     bool taken = false;
     app.drop({QUrl::fromLocalFile(temp_.filePath("plain.txt"))}, &taken);
     QVERIFY(taken);
@@ -366,7 +332,7 @@ class RootTest : public QObject {
     QCOMPARE(alert->text(), app.s.error());
     QStringList buttons;
     for (const QAbstractButton* b : alert->buttons()) buttons << b->text();
-    QVERIFY(buttons.contains("Dismiss") && buttons.contains("Open Repository…"));
+    QCOMPARE(buttons, QStringList({"Dismiss", "Open Repository…"}));
     QVERIFY(!app.root.entrance()->showsLoading());  // back to the start page
     for (QAbstractButton* b : alert->buttons())
       if (b->text() == button) b->click();
@@ -443,10 +409,7 @@ class RootTest : public QObject {
 
   void emptyAndShallowRepositories() {
     App app;
-    const QString empty = temp_.filePath("empty");
-    QDir().mkpath(empty);
-    git(empty, {"init", "-q", "-b", "main"});
-    app.load(empty);
+    app.load(makeEmpty(temp_.filePath("empty")));
     QVERIFY(app.s.report());
     app.s.setPage(3);
     app.settle();
@@ -454,10 +417,7 @@ class RootTest : public QObject {
     QCOMPARE(app.split()->page()->objectName(), "noCommits");
     QVERIFY(texts(app.split()->page()).contains("No commits yet"));
 
-    const QString origin = makeRepo(temp_.filePath("origin"), 3);
-    const QString shallow = temp_.filePath("shallow");
-    git(temp_.path(), {"clone", "-q", "--depth", "1", "file://" + origin, shallow});
-    app.load(shallow);
+    app.load(makeShallow(temp_.path()));
     QVERIFY(app.split()->header()->showsShallow());
     QVERIFY(!app.split()->header()->showsDemo());
   }
@@ -477,7 +437,7 @@ class RootTest : public QObject {
     QStringList folder;
     for (const QAction* action : app.toolbar()->folder()->menu()->actions()) folder << action->text();
     QCOMPARE(folder, QStringList({"Open Repository…", QFileInfo(app.s.report()->Root).fileName()}));
-    app.toolbar()->palette()->trigger();
+    app.toolbar()->commandPalette()->trigger();
     QVERIFY(app.s.paletteOpen());
   }
 };

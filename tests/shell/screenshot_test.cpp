@@ -1,5 +1,7 @@
-// Renders the start page and the loading card, light and dark, to PNG files
-// under build/screenshots/ for a look by eye.
+// Renders the start page, the loading card and the main window over the demo
+// repository (every page, the shallow and empty states, the source sheet and
+// the error alert), light and dark, to PNG files under build/screenshots/
+// for a look by eye.
 
 #include <QApplication>
 #include <QDir>
@@ -7,14 +9,25 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QMessageBox>
+#include <QTemporaryDir>
+
 #include "activity_strip.h"
 #include "appearance.h"
 #include "colors.h"
 #include "core/presentation.h"
+#include "core/runner.h"
+#include "core/settings.h"
+#include "core/store.h"
 #include "entrance.h"
+#include "git_repo.h"
 #include "loading_report.h"
+#include "main_window.h"
 #include "palette.h"
+#include "root.h"
 #include "settings_window.h"
+#include "source_sheet.h"
+#include "tessary.h"
 #include "welcome.h"
 
 namespace {
@@ -27,6 +40,11 @@ void shoot(QWidget& view, const QString& name, QSize size = {1200, 780}) {
   const QString file = QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name);
   QVERIFY2(view.grab().save(file), qPrintable(file));
 }
+
+// A file name for a page title: "Code Map" becomes "code-map".
+QString slug(const QString& title) { return title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')); }
+
+constexpr int loadTimeout = 60000;
 
 }  // namespace
 
@@ -98,6 +116,60 @@ class ScreenshotTest : public QObject {
     QVERIFY(ranked.wait());
     palette.move(1);
     shoot(palette, QStringLiteral("palette-") + appearance.toLower(), palette.size());
+  }
+
+  void mainWindow_data() { startAndLoading_data(); }
+
+  void mainWindow() {
+    QFETCH(QString, appearance);
+    const QString suffix = appearance.toLower();
+    Settings::shared().set(QStringLiteral("appearance"), appearance);
+    setEnginePath(QStringLiteral(TESSARY_PATH));
+    Tessary app;
+    Store& s = app.store();
+    MainWindow& window = app.window();
+    const auto loaded = [&](const QString& path) {
+      const QUuid before = s.scanID();
+      s.load(path);
+      QTRY_VERIFY_WITH_TIMEOUT(s.status().isEmpty() && s.scanID() != before, loadTimeout);
+      app.root().render();
+    };
+    const auto shootWindow = [&](const QString& name) {
+      app.root().render();
+      shoot(window, QStringLiteral("window-%1-%2").arg(name, suffix), {1400, 900});
+    };
+
+    loaded(QString());
+    for (int page = 0; page < pages().size(); ++page) {
+      s.setPage(page);
+      shootWindow(QStringLiteral("%1-%2").arg(page, 2, 10, QLatin1Char('0')).arg(slug(pages().at(page))));
+    }
+    s.setPage(0);
+
+    const Report demo = *s.report();
+    const File& file = demo.Files.first();
+    s.show(file.Path, {QStringLiteral("source"), demo.Root, file.ID});
+    QTRY_VERIFY_WITH_TIMEOUT(s.detail() != QStringLiteral("Loading…"), loadTimeout);
+    app.root().render();
+    shoot(*app.root().sourceSheet(), QStringLiteral("sheet-source-") + suffix, {1040, 680});
+    s.setTitle(QString());
+
+    QTemporaryDir folder;
+    loaded(makeShallow(folder.path()));
+    shootWindow(QStringLiteral("shallow"));
+    loaded(makeEmpty(folder.filePath(QStringLiteral("empty"))));
+    shootWindow(QStringLiteral("no-commits"));
+
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("plain.txt")), "text\n"));
+    s.load(folder.filePath(QStringLiteral("plain.txt")));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.error().isEmpty(), loadTimeout);
+    app.root().render();
+    QMessageBox* alert = app.root().alert();
+    QVERIFY(alert->isVisible());
+    shoot(*alert, QStringLiteral("alert-") + suffix, alert->sizeHint());
+    shootWindow(QStringLiteral("with-alert"));
+    alert->reject();
+    Settings::shared().set(QStringLiteral("appearance"), QStringLiteral("Dark"));
   }
 };
 
