@@ -241,6 +241,10 @@ class RootTest : public QObject {
     const RootSplit* split = app.split();
     const QWidget* page = split->page();
     app.key(Qt::CTRL | Qt::Key_R);
+    // With a report, a running load shows below it: branch, counts, time, then status and "Cancel".
+    const QStringList busy = app.root.statusBar()->texts();
+    QCOMPARE(busy.size(), 5);
+    QCOMPARE(busy.mid(3), QStringList({"Opening repository…", "Cancel"}));
     QTRY_VERIFY_WITH_TIMEOUT(app.s.status().isEmpty(), loadTimeout);
     app.settle();
     QVERIFY(app.split() == split);
@@ -420,6 +424,23 @@ class RootTest : public QObject {
     app.load(makeShallow(temp_.path()));
     QVERIFY(app.split()->header()->showsShallow());
     QVERIFY(!app.split()->header()->showsDemo());
+  }
+
+  // No key is claimed twice in the window, and Tab reaches every toolbar item.
+  void keyboard() {
+    App app;
+    app.load(QString());
+    QMap<QKeySequence, QString> claimed;
+    for (const QAction* action : app.tessary.window().findChildren<QAction*>()) {
+      for (const QKeySequence& keys : action->shortcuts()) {
+        QVERIFY2(!claimed.contains(keys), qPrintable(keys.toString() + ": " + claimed.value(keys) + ", " +
+                                                      action->text()));
+        claimed.insert(keys, action->text());
+      }
+    }
+    for (QWidget* item : app.toolbar()->findChildren<QWidget*>())
+      if (qobject_cast<QAbstractButton*>(item) || qobject_cast<QComboBox*>(item))
+        if (item->isVisibleTo(app.toolbar())) QVERIFY(item->focusPolicy() & Qt::TabFocus);
   }
 
   void inspectorAndToolbarMenus() {
