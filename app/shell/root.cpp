@@ -78,26 +78,25 @@ Root::Root(Store& s, QWidget* parent)
   renderTimer_.setInterval(0);
   connect(&renderTimer_, &QTimer::timeout, this, &Root::render);
 
-  // Every announcement re-renders once at the next turn; the page hook runs at once.
+  // Every announcement re-renders once at the next turn; the page hook runs at
+  // once. The monitor's key is read when rendering, after a load has set both
+  // the new scan id and the new report.
   for (const auto signal :
        {&Store::reportChanged, &Store::statusChanged, &Store::errorChanged, &Store::inspectorChanged,
         &Store::paletteOpenChanged, &Store::isPatchChanged, &Store::daysChanged, &Store::detailChanged,
         &Store::titleChanged, &Store::indexedChanged, &Store::recentChanged, &Store::candidatesChanged,
-        &Store::dismissedChanged})
+        &Store::dismissedChanged, &Store::scanIDChanged, &Store::advisorMinimumChanged,
+        &Store::advisorSourceChanged})
     connect(&s_, signal, this, &Root::schedule);
   connect(&s_, &Store::pageChanged, this, &Root::pageMoved);
-  for (const auto signal : {&Store::scanIDChanged, &Store::daysChanged, &Store::advisorMinimumChanged,
-                            &Store::advisorSourceChanged})
-    connect(&s_, signal, this, &Root::restartMonitor);
   connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
     if (key == u"liveAdvisor") live_ = Settings::shared().flag(key);
     else if (key == u"advisorAlerts") alerts_ = Settings::shared().flag(key);
     else return;
-    restartMonitor();
+    schedule();
   });
 
   render();
-  restartMonitor();
 }
 
 Root::~Root() {
@@ -159,6 +158,7 @@ void Root::render() {
   status_->setState(report ? &*report : nullptr, s_.indexed(), s_.status());
   syncAlert();
   syncSheet();
+  restartMonitor();
 }
 
 void Root::connectSplit() {

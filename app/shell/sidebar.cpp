@@ -33,7 +33,10 @@ class RowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override {
+    // Rows sit inset from the list's edges, the selection too.
+    QStyleOptionViewItem option = given;
+    option.rect.adjust(6, 0, -6, 0);
     QStyledItemDelegate::paint(painter, option, index);
     const int count = index.data(Sidebar::badgeRole).toInt();
     if (count <= 0) return;

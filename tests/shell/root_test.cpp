@@ -402,12 +402,17 @@ class RootTest : public QObject {
     period->setCurrentIndex(2);
     emit period->activated(2);
     QCOMPARE(app.s.days(), 30);
+    app.settle();
     Settings::shared().set("liveAdvisor", false);
+    app.settle();
     Settings::shared().set("advisorAlerts", true);
+    app.settle();
     app.s.setAdvisorSource("notes.md");
+    app.settle();
     QCOMPARE(started.size(), 4);
     QVERIFY(started.last().at(0).toString().endsWith("-false-true-30-3-notes.md"));
     app.s.setDays(30);  // same key: the task keeps running
+    app.settle();
     QCOMPARE(started.size(), 4);
   }
 
@@ -424,6 +429,26 @@ class RootTest : public QObject {
     app.load(makeShallow(temp_.path()));
     QVERIFY(app.split()->header()->showsShallow());
     QVERIFY(!app.split()->header()->showsDemo());
+  }
+
+  // The change advisor row counts the suggestions that are not dismissed.
+  void advisorBadge() {
+    App app;
+    app.load(QString());
+    const auto badge = [&app] {
+      app.settle();
+      QListWidget* list = app.sidebar()->list();
+      return list->item(app.sidebar()->rowOf(9))->data(Sidebar::badgeRole).toInt();
+    };
+    QCOMPARE(badge(), 0);
+    // The watch loop's first pass over the clean demo ends before the suggestions are set.
+    QTRY_VERIFY_WITH_TIMEOUT(app.s.scanDate().isValid() || !app.s.scanFailure().isEmpty(), loadTimeout);
+    app.s.setCandidates({Suggestion{"a.txt", "b.txt", 3, 4}, Suggestion{"c.txt", "b.txt", 3, 5}});
+    QCOMPARE(badge(), 2);
+    app.s.setDismissed({{"a.txt", "Ignored"}});
+    QCOMPARE(badge(), 1);
+    QListWidget* list = app.sidebar()->list();
+    QCOMPARE(list->item(app.sidebar()->rowOf(8))->data(Sidebar::badgeRole).toInt(), 0);
   }
 
   // No key is claimed twice in the window, and Tab reaches every toolbar item.
