@@ -12,6 +12,8 @@
 #include "divider.h"
 #include "core/store.h"
 #include "entrance.h"
+#include "palette.h"
+#include "palette_sheet.h"
 #include "paths.h"
 #include "root_split.h"
 #include "sidebar.h"
@@ -64,6 +66,7 @@ Root::Root(Store& s, QWidget* parent)
     if (open) QTimer::singleShot(0, this, [this] { s_.open(); });
   });
 
+  palette_ = new PaletteSheet(s_, this);
   sheet_ = new SourceSheet(this);
   sheet_->setAttribute(Qt::WA_WindowPropagation);
   connect(sheet_, &SourceSheet::closed, this, [this] { s_.setTitle(QString()); });

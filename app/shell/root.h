@@ -2,9 +2,9 @@
 // Root: the main window's content, the one view that decides what the
 // window shows: the start page or the loading card while no report is
 // loaded, else the split view of the report. Below it sit a divider and the
-// status bar. It carries the error alert, the source sheet, the drop target
-// for repository folders, the back and forward history and the change
-// advisor's monitor task. Everything it shows comes from the store; it
+// status bar. It carries the error alert, the palette sheet with its pending
+// choice, the source sheet, the drop target for repository folders, the back
+// and forward history and the change advisor's monitor task. Everything it shows comes from the store; it
 // keeps only its own view state (history, pending palette choice).
 
 #include <QMessageBox>
@@ -19,6 +19,7 @@
 #include "page_history.h"
 
 class Entrance;
+class PaletteSheet;
 class QStackedWidget;
 class RootSplit;
 class SourceSheet;
@@ -49,6 +50,8 @@ class Root : public QWidget {
   StatusBar* statusBar() const { return status_; }
   SourceSheet* sourceSheet() const { return sheet_; }
   QMessageBox* alert() const { return alert_; }
+  // The palette sheet, which holds the choice that waits for it to close.
+  PaletteSheet* paletteSheet() const { return palette_; }
 
  signals:
   void settingsRequested();
@@ -81,6 +84,7 @@ class Root : public QWidget {
   QMessageBox* alert_;
   QAbstractButton* alertOpen_;
   SourceSheet* sheet_;
+  PaletteSheet* palette_;
   QString monitorKey_;
   std::optional<Task> monitor_;
 };

@@ -31,6 +31,8 @@
 #include "main_window.h"
 #include "page_header.h"
 #include "page_placeholder.h"
+#include "palette.h"
+#include "palette_sheet.h"
 #include "root.h"
 #include "root_split.h"
 #include "sidebar.h"
@@ -449,6 +451,48 @@ class RootTest : public QObject {
     QCOMPARE(badge(), 1);
     QListWidget* list = app.sidebar()->list();
     QCOMPARE(list->item(app.sidebar()->rowOf(8))->data(Sidebar::badgeRole).toInt(), 0);
+  }
+
+  // The palette's choice waits until the sheet has closed; Escape performs nothing.
+  void paletteSheet_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("id");  // "" closes with Escape
+    QTest::newRow("escape") << "Hotspots" << "";
+    QTest::newRow("page") << "Hotspots" << "page:3";
+    QTest::newRow("view source") << "View Source" << "source";
+  }
+
+  void paletteSheet() {
+    QFETCH(QString, query);
+    QFETCH(QString, id);
+    App app;
+    app.load(QString());
+    const File file = app.s.report()->Files.first();
+    app.s.setPath(file.Path);
+    app.key(Qt::CTRL | Qt::Key_K);
+    CommandPalette* palette = app.root.paletteSheet()->palette();
+    QVERIFY(palette && palette->isVisible());
+    QSignalSpy ranked(palette, &CommandPalette::ranked);
+    palette->setQuery(query);
+    QTRY_VERIFY_WITH_TIMEOUT(!palette->busy(), loadTimeout);
+    bool sheetWhilePalette = false;
+    connect(&app.s, &Store::titleChanged, palette, [&] { sheetWhilePalette |= palette->isVisible(); });
+    if (id.isEmpty()) {
+      QTest::keyClick(palette, Qt::Key_Escape);
+    } else {
+      const Choices& results = palette->results();
+      const auto found = std::find_if(results.begin(), results.end(), [&](const Choice& c) { return c.id == id; });
+      QVERIFY(found != results.end());
+      palette->choose(*found);
+    }
+    QTRY_VERIFY(!app.s.paletteOpen());
+    app.settle();
+    QVERIFY(!app.root.paletteSheet()->pending());
+    QCOMPARE(app.s.page(), id == "page:3" ? 3 : 0);
+    QCOMPARE(app.root.history().back(), id == "page:3" ? QList<int>{0} : QList<int>{});
+    QCOMPARE(app.s.title(), id == "source" ? file.Path : QString());
+    QVERIFY(!sheetWhilePalette);
+    QCOMPARE(app.root.sourceSheet()->isVisible(), id == "source");
   }
 
   // No key is claimed twice in the window, and Tab reaches every toolbar item.

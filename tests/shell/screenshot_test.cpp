@@ -1,16 +1,15 @@
-// Renders the start page, the loading card and the main window over the demo
-// repository (every page, the shallow and empty states, the source sheet and
-// the error alert), light and dark, to PNG files under build/screenshots/
-// for a look by eye.
+// Renders the start page, the loading card, the settings, the activity strip,
+// the command palette and the main window over the demo repository (every
+// page, the shallow and empty states, the source sheet and the error alert),
+// light and dark, to PNG files under build/screenshots/ for a look by eye.
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <QMessageBox>
-#include <QTemporaryDir>
 
 #include "activity_strip.h"
 #include "appearance.h"
