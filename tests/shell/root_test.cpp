@@ -34,6 +34,7 @@
 #include "palette.h"
 #include "palette_sheet.h"
 #include "root.h"
+#include "root_pages.h"
 #include "root_split.h"
 #include "sidebar.h"
 #include "source_sheet.h"
@@ -120,6 +121,43 @@ class RootTest : public QObject {
   }
 
   void init() { QSettings(QStringLiteral("Vistrel"), QStringLiteral("Vistrel")).clear(); }
+
+  // Every value outside 0 to 13 shows the architecture insights page.
+  void pageSwitch_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("view");
+    const char* views[] = {"Overview", "CodeMap", "Machine", "Hotspots", "Coupling", "Authors", "History",
+                           "Search", "Compare", "Advisor", "FileTimeline", "Owners", "BlameExplorer",
+                           "Dependencies", "ArchitectureInsights"};
+    for (int page = 0; page < 15; ++page) QTest::addRow("%d", page) << page << views[page];
+    QTest::newRow("-1") << -1 << "ArchitectureInsights";
+    QTest::newRow("15") << 15 << "ArchitectureInsights";
+  }
+
+  void pageSwitch() {
+    QFETCH(int, page);
+    QFETCH(QString, view);
+    Store s;
+    Report r;
+    r.Tip = "t";
+    const std::unique_ptr<QWidget> built(buildPage(s, r, page));
+    QCOMPARE(built->metaObject()->className(), view);
+  }
+
+  void demoMarker_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("demo folder") << "/home/a/.local/share/Vistrel/Demo-Duzez-123" << true;
+    QTest::newRow("elsewhere") << "/home/a/src/Demo-Duzez-123" << false;
+    QTest::newRow("other case") << "/home/a/.local/share/vistrel/Demo-Duzez-123" << false;
+    QTest::newRow("other start") << "/home/a/.local/share/Vistrel/demo-duzez-123" << false;
+  }
+
+  void demoMarker() {
+    QFETCH(QString, root);
+    QFETCH(bool, demo);
+    QCOMPARE(isDemoRoot(root), demo);
+  }
 
   // Start page, loading card with the status below it, then the split view.
   void opensTheDemo() {
