@@ -34,7 +34,8 @@ namespace {
 void shoot(QWidget& view, const QString& name, QSize size = {1200, 780}) {
   view.resize(size);
   view.show();
-  QApplication::processEvents();
+  // Nested layouts settle over more than one pass of posted events.
+  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
   QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
   const QString file = QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name);
   QVERIFY2(view.grab().save(file), qPrintable(file));
@@ -138,7 +139,12 @@ class ScreenshotTest : public QObject {
       shoot(window, QStringLiteral("window-%1-%2").arg(name, suffix), {1400, 900});
     };
 
-    loaded(QString());
+    shootWindow(QStringLiteral("start"));
+    // The first steps of a load are synchronous: the loading card with the status below.
+    const QUuid before = s.scanID();
+    s.load(QString());
+    shootWindow(QStringLiteral("loading"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.status().isEmpty() && s.scanID() != before, loadTimeout);
     for (int page = 0; page < pages().size(); ++page) {
       s.setPage(page);
       shootWindow(QStringLiteral("%1-%2").arg(page, 2, 10, QLatin1Char('0')).arg(slug(pages().at(page))));
