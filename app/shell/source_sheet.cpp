@@ -39,11 +39,11 @@ SourceSheet::SourceSheet(QWidget* parent) : QDialog(parent) {
 }
 
 void SourceSheet::setContent(const QString& title, const QString& detail, bool patch, const QString& root) {
-  const bool headerChanged = viewer_ == nullptr || title != shown_[0] || root != shown_[2] || patch != patch_;
-  const bool textChanged = viewer_ == nullptr || detail != shown_[1] || patch != patch_;
-  shown_[0] = title;
-  shown_[1] = detail;
-  shown_[2] = root;
+  const bool headerChanged = viewer_ == nullptr || title != titleShown_ || root != rootShown_ || patch != patch_;
+  const bool textChanged = viewer_ == nullptr || detail != detailShown_ || patch != patch_;
+  titleShown_ = title;
+  detailShown_ = detail;
+  rootShown_ = root;
   patch_ = patch;
   if (headerChanged) {
     title_->setText(title);

@@ -46,6 +46,9 @@ class SourceSheet : public QDialog {
   QPushButton* done_;
   CodeViewer* viewer_ = nullptr;
   QString symbolName_;
-  QString shown_[3];  // title, detail, root as last built
+  // What the header and the reader were last built from.
+  QString titleShown_;
+  QString detailShown_;
+  QString rootShown_;
   bool patch_ = false;
 };

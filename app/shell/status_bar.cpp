@@ -54,9 +54,9 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
   status->addWidget(spinner_);
   status->addWidget(status_);
   status->addWidget(cancel_);
+  status->addStretch(1);  // alone in the bar, the group keeps to the leading edge
   row->addWidget(statusGroup_);
   // The row keeps its height when both groups are hidden.
-  row->addStretch(0);
   setMinimumHeight(fontFor(TextStyle::caption).pixelSize() + 16 + 6);
 
   connect(cancel_, &QPushButton::clicked, this, &StatusBar::cancelRequested);
