@@ -21,6 +21,9 @@ PaletteSheet::~PaletteSheet() {
 void PaletteSheet::sync() {
   if (s_.paletteOpen() && !palette_) {
     palette_ = new CommandPalette(s_, pending_, window_);
+    // The sheet takes the main window's appearance, not the desktop's.
+    palette_->setAttribute(Qt::WA_WindowPropagation);
+    palette_->setPalette(window_->palette());
     connect(palette_, &QDialog::finished, this, &PaletteSheet::closed);
     palette_->open();
   } else if (!s_.paletteOpen() && palette_ && palette_->isVisible()) {

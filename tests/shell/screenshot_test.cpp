@@ -23,6 +23,7 @@
 #include "loading_report.h"
 #include "main_window.h"
 #include "palette.h"
+#include "palette_sheet.h"
 #include "root.h"
 #include "settings_window.h"
 #include "source_sheet.h"
@@ -150,6 +151,15 @@ class ScreenshotTest : public QObject {
       shootWindow(QStringLiteral("%1-%2").arg(page, 2, 10, QLatin1Char('0')).arg(slug(pages().at(page))));
     }
     s.setPage(0);
+
+    s.setPaletteOpen(true);
+    CommandPalette* palette = app.root().paletteSheet()->palette();
+    QVERIFY(palette);
+    palette->setQuery(QStringLiteral("ma"));
+    QTRY_VERIFY_WITH_TIMEOUT(!palette->busy(), loadTimeout);
+    shoot(*palette, QStringLiteral("sheet-palette-") + suffix, palette->size());
+    s.setPaletteOpen(false);
+    QTRY_VERIFY(!app.root().paletteSheet()->palette());
 
     const Report demo = *s.report();
     const File& file = demo.Files.first();
