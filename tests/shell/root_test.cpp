@@ -423,6 +423,11 @@ class RootTest : public QObject {
     app.settle();
     QCOMPARE(sheet->viewer()->text()->toPlainText(), app.s.detail());
     QVERIFY(sheet->viewer()->text()->isReadOnly());
+    // The window's search key does not reach through the sheet.
+    QTest::keyClick(sheet->viewer()->text(), Qt::Key_F, Qt::ControlModifier);
+    app.settle();
+    QCOMPARE(app.s.page(), 0);
+    QVERIFY(sheet->isVisible());
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(!sheet->isVisible());
     QCOMPARE(app.s.title(), QString());
