@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,8 @@ class ScreenshotTest : public QObject {
   void mainWindow() {
     QFETCH(QString, appearance);
     const QString suffix = appearance.toLower();
+    // Each shot starts from no stored settings, so earlier runs leave no recent list.
+    QSettings(QStringLiteral("Vistrel"), QStringLiteral("Vistrel")).clear();
     Settings::shared().set(QStringLiteral("appearance"), appearance);
     setEnginePath(QStringLiteral(TESSARY_PATH));
     Tessary app;
