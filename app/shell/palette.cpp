@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -280,7 +281,10 @@ void CommandPalette::showState() {
   if (waiting && rows_->rowCount() > 0) rows_->setChoices({}, 0);
   if (!waiting && rows_->rowCount() != results_.size()) rows_->setChoices(results_, selected_);
   nothing_->setVisible(!waiting && results_.isEmpty());
-  nothingTitle_->setText(QStringLiteral("No Results for “%1”").arg(query_));
+  // A long query is shortened so the sentence stays within the sheet.
+  const QString said = QStringLiteral("No Results for “%1”").arg(query_);
+  const QFontMetrics metrics(nothingTitle_->font());
+  nothingTitle_->setText(metrics.elidedText(said, Qt::ElideMiddle, 600));
   footerLeft_->setText(query_.isEmpty() ? QStringLiteral("Recent actions & commands")
                                         : QStringLiteral("Best matches"));
 }

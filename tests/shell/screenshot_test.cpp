@@ -118,6 +118,9 @@ class ScreenshotTest : public QObject {
     QVERIFY(ranked.wait());
     palette.move(1);
     shoot(palette, QStringLiteral("palette-") + appearance.toLower(), palette.size());
+    palette.setQuery(QStringLiteral("zebra"));
+    QVERIFY(ranked.wait());
+    shoot(palette, QStringLiteral("palette-nothing-") + appearance.toLower(), palette.size());
   }
 
   void mainWindow_data() { startAndLoading_data(); }
