@@ -143,6 +143,9 @@ CommandPalette::CommandPalette(std::function<PaletteInputs()> inputs,
     if (!busy() && index.row() < results_.size()) choose(results_[index.row()]);
   });
 
+  // Drawn in the window's appearance, which is set on the window, not the
+  // application; taking it restyles the parts.
+  setAttribute(Qt::WA_WindowPropagation);
   restyle();
   showState();
 }

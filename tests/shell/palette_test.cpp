@@ -222,6 +222,16 @@ class PaletteTest : public QObject {
     QCOMPARE(::sameCandidates(a, b), same);
   }
 
+  void drawnInTheWindowsAppearance() {
+    QWidget window;
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(16, 19, 24));
+    window.setPalette(dark);
+    std::optional<Choice> pending;
+    CommandPalette palette(inputs, pending, &window);
+    QCOMPARE(palette.palette().color(QPalette::Window), QColor(16, 19, 24));
+  }
+
   void rememberedIds_data() {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("id");
