@@ -20,10 +20,8 @@ PaletteSheet::~PaletteSheet() {
 
 void PaletteSheet::sync() {
   if (s_.paletteOpen() && !palette_) {
+    // The palette takes the main window's appearance and keeps following it.
     palette_ = new CommandPalette(s_, pending_, window_);
-    // The sheet takes the main window's appearance, not the desktop's.
-    palette_->setAttribute(Qt::WA_WindowPropagation);
-    palette_->setPalette(window_->palette());
     connect(palette_, &QDialog::finished, this, &PaletteSheet::closed);
     palette_->open();
   } else if (!s_.paletteOpen() && palette_ && palette_->isVisible()) {

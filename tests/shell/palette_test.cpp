@@ -230,6 +230,10 @@ class PaletteTest : public QObject {
     std::optional<Choice> pending;
     CommandPalette palette(inputs, pending, &window);
     QCOMPARE(palette.palette().color(QPalette::Window), QColor(16, 19, 24));
+    // A change of appearance while the sheet is open reaches it too.
+    dark.setColor(QPalette::Window, QColor(240, 240, 245));
+    window.setPalette(dark);
+    QCOMPARE(palette.palette().color(QPalette::Window), QColor(240, 240, 245));
   }
 
   void rememberedIds_data() {
