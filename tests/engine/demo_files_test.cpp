@@ -9,11 +9,7 @@ namespace {
 TEST(DemoFiles, BlameTimelineAndWatch) {
   EngineHome home;
   const std::string root = trimmed(home.run({"demo"}).out);
-  const auto git = [&](const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{"-C", root};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return trimmed(runProgram("/usr/bin/git", all, {"PATH=/usr/bin:/bin"}).out);
-  };
+  const auto git = [&](const std::vector<std::string>& arguments) { return gitAt(root, arguments); };
   const std::string tip = git({"rev-parse", "HEAD"});
   const auto run = [&](const std::string& word, const std::string& argument,
                        const std::string& path = "") {

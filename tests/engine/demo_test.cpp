@@ -33,11 +33,7 @@ TEST(Demo, BuildsANewPrivateFolderEachRun) {
 TEST(Demo, HistoryHasTheBranchesMergeRenameAndFiles) {
   EngineHome home;
   const std::string root = trimmed(home.run({"demo"}).out);
-  const auto git = [&](const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{"-C", root};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return trimmed(runProgram("/usr/bin/git", all, {"PATH=/usr/bin:/bin"}).out);
-  };
+  const auto git = [&](const std::vector<std::string>& arguments) { return gitAt(root, arguments); };
   EXPECT_EQ(git({"rev-list", "--count", "main"}), "140");
   EXPECT_EQ(git({"rev-list", "--count", "--first-parent", "main"}), "139");
   EXPECT_EQ(git({"rev-list", "--count", "feature"}), "71");

@@ -34,9 +34,7 @@ class Dependencies : public ::testing::Test {
 
 TEST_F(Dependencies, DemoRepositoryAtItsTip) {
   const std::string root = trimmed(home.run({"demo"}).out);
-  const std::string tip = trimmed(runProgram("/usr/bin/git", {"-C", root, "rev-parse", "HEAD"},
-                                             {"PATH=/usr/bin:/bin"})
-                                      .out);
+  const std::string tip = Repo::headOf(root);
   const Ran ran = home.run({"dependencies", root, tip});
   EXPECT_EQ(graphOf(ran),
             "{\"Nodes\":{"

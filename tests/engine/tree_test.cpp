@@ -73,12 +73,13 @@ class Tree : public ::testing::Test {
 TEST(TreeDemo, ListsTheTipWithGitsSizesAndCounts) {
   EngineHome home;
   const std::string root = trimmed(home.run({"demo"}).out);
+  // Raw output: blob contents keep their final line feeds.
   const auto git = [&](const std::vector<std::string>& arguments) {
     std::vector<std::string> all{"-C", root};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return runProgram("/usr/bin/git", all, {"PATH=/usr/bin:/bin"}).out;
   };
-  const std::string tip = trimmed(git({"rev-parse", "HEAD"}));
+  const std::string tip = Repo::headOf(root);
   const Listing listing = files(home.run({"tree", root, tip}));
   ASSERT_EQ(listing.order.size(), 17u);
   EXPECT_EQ(listing.order.back(), "日本語 notes.md");

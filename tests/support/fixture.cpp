@@ -151,15 +151,25 @@ std::vector<std::string> sqlRows(const std::string& database, const std::string&
   return rows;
 }
 
-std::optional<std::vector<Record>> resultRecords(const std::string& out, const char* key) {
-  simdjson::dom::parser parser;
+namespace {
+
+// The field `key` of the result line; false when it is absent (a test failure) or null.
+bool resultField(simdjson::dom::parser& parser, const std::string& out, const char* key,
+                 simdjson::dom::element& field) {
   const std::string line = resultLine(out);
-  simdjson::dom::element field;
   if (parser.parse(line)[key].get(field)) {
     ADD_FAILURE() << "no field " << key << " in " << line.substr(0, 300);
-    return std::nullopt;
+    return false;
   }
-  if (field.is_null()) return std::nullopt;
+  return !field.is_null();
+}
+
+}  // namespace
+
+std::optional<std::vector<Record>> resultRecords(const std::string& out, const char* key) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element field;
+  if (!resultField(parser, out, key, field)) return std::nullopt;
   std::vector<Record> records;
   for (simdjson::dom::element item : field.get_array()) {
     Record record;
@@ -178,23 +188,18 @@ std::optional<std::vector<Record>> resultRecords(const std::string& out, const c
 
 std::optional<std::vector<std::string>> resultTexts(const std::string& out, const char* key) {
   simdjson::dom::parser parser;
-  const std::string line = resultLine(out);
   simdjson::dom::element field;
-  if (parser.parse(line)[key].get(field)) {
-    ADD_FAILURE() << "no field " << key << " in " << line.substr(0, 300);
-    return std::nullopt;
-  }
-  if (field.is_null()) return std::nullopt;
+  if (!resultField(parser, out, key, field)) return std::nullopt;
   std::vector<std::string> texts;
   for (simdjson::dom::element item : field.get_array())
     texts.emplace_back(std::string_view(item.get_string()));
   return texts;
 }
 
-std::string Repo::headOf(const std::string& root) {
-  std::string id = runProgram("/usr/bin/git", {"-C", root, "rev-parse", "HEAD"},
-                              {"PATH=/usr/bin:/bin", "GIT_CONFIG_NOSYSTEM=1"})
-                       .out;
-  while (!id.empty() && id.back() == '\n') id.pop_back();
-  return id;
+std::string gitAt(const std::string& root, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all{"-C", root};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return trimmed(runProgram("/usr/bin/git", all, {"PATH=/usr/bin:/bin", "GIT_CONFIG_NOSYSTEM=1"}).out);
 }
+
+std::string Repo::headOf(const std::string& root) { return gitAt(root, {"rev-parse", "HEAD"}); }

@@ -78,6 +78,9 @@ class Repo {
   std::string root_;
 };
 
+// Runs git in any repository folder (such as the demo's); its output, trimmed of line feeds.
+std::string gitAt(const std::string& root, const std::vector<std::string>& arguments);
+
 // The path of the engine under test.
 std::string tessaryPath();
 
