@@ -11,6 +11,7 @@ DesktopNotifier::DesktopNotifier(const QDBusConnection& bus) : bus_(bus) {}
 void DesktopNotifier::post(const QString& id, const QString& title, const QString& body,
                            std::function<void()> answered) {
   if (!bus_.isConnected()) {
+    if (fallback) fallback(title, body);
     answered();
     return;
   }
@@ -21,9 +22,11 @@ void DesktopNotifier::post(const QString& id, const QString& title, const QStrin
        << QStringList() << QVariantMap() << int(-1);
   auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &context_);
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_,
-                   [this, id, watcher, answered = std::move(answered)] {
+                   [this, id, title, body, watcher, answered = std::move(answered)] {
                      const QDBusPendingReply<uint> reply = *watcher;
                      if (reply.isValid()) shown_.insert(id, reply.value());
+                     else if (fallback && reply.error().type() == QDBusError::ServiceUnknown)
+                       fallback(title, body);
                      watcher->deleteLater();
                      answered();
                    });

@@ -19,11 +19,14 @@ class Notifier {
 };
 
 // The desktop's org.freedesktop.Notifications service, app name "Vistrel".
+// Without the service the post goes to `fallback` when one is set.
 class DesktopNotifier : public Notifier {
  public:
   explicit DesktopNotifier(const QDBusConnection& bus = QDBusConnection::sessionBus());
   void post(const QString& id, const QString& title, const QString& body,
             std::function<void()> answered) override;
+
+  std::function<void(const QString& title, const QString& body)> fallback;
 
  private:
   QDBusConnection bus_;

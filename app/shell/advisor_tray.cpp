@@ -1,6 +1,7 @@
 #include "advisor_tray.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include "core/settings.h"
 #include "symbols.h"
@@ -42,4 +43,16 @@ void AdvisorTray::follow() {
     auto_->setChecked(settings.flag(QStringLiteral("liveAdvisor")));
   }
   icon_.setVisible(settings.flag(QStringLiteral("menuAdvisor")) && QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void AdvisorTray::announce(const QString& title, const QString& body) {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  if (icon_.isVisible()) {
+    icon_.showMessage(title, body);
+    return;
+  }
+  messenger_.setIcon(icon_.icon());
+  messenger_.show();
+  messenger_.showMessage(title, body);
+  QTimer::singleShot(15000, &messenger_, [this] { messenger_.hide(); });
 }

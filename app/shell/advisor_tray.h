@@ -26,6 +26,10 @@ class AdvisorTray : public QObject {
   QAction* autoScan() const { return auto_; }
   bool isShown() const { return icon_.isVisible(); }
 
+  // A message from the tray, for desktops without a notification service;
+  // nothing when the desktop has no tray either.
+  void announce(const QString& title, const QString& body);
+
  signals:
   void openAdvisorChosen();
   void rescanChosen();
@@ -35,6 +39,7 @@ class AdvisorTray : public QObject {
 
   QMenu menu_;
   QSystemTrayIcon icon_;
+  QSystemTrayIcon messenger_;  // shown only for a message while the menu is off
   QAction* count_;
   QAction* open_;
   QAction* rescan_;

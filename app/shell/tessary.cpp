@@ -29,6 +29,8 @@ Tessary::Tessary() : s_(std::make_unique<Store>()), window_(std::make_unique<Mai
   window_->setContent(root_);
   commands_ = new MenuCommands(pages(), window_->menuBar());
   tray_ = new AdvisorTray(this);
+  if (auto desktop = std::dynamic_pointer_cast<DesktopNotifier>(s->notifier))
+    desktop->fallback = [this](const QString& title, const QString& body) { tray_->announce(title, body); };
   alerts_ = new AlertsAuthorization({}, this);
 
   connect(commands_, &MenuCommands::openChosen, s, &Store::open);

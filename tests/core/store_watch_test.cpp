@@ -220,6 +220,16 @@ TEST(DesktopNotifier, WithoutABusNothingFails) {
   EXPECT_TRUE(answered);
 }
 
+TEST(DesktopNotifier, WithoutABusTheFallbackGetsTheMessage) {
+  DesktopNotifier notifier(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none2"));
+  QStringList shown;
+  notifier.fallback = [&](const QString& title, const QString& body) { shown << title << body; };
+  bool answered = false;
+  notifier.post("review", "Vistrel", "2 files", [&] { answered = true; });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(shown, QStringList({"Vistrel", "2 files"}));
+}
+
 // A stand-in notification service on a private bus.
 class StandInService : public QObject {
   Q_OBJECT
