@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -123,7 +124,7 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
 // The pieces our own compression listed, inflated side by side; nothing when
 // the list is absent or does not describe this member exactly, so that the
 // whole member is then read in one pass.
-std::optional<std::string> gunzipPieces(std::string_view data, size_t limit) {
+std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   if (data.size() < 18 || bytes[0] != 0x1f || bytes[1] != 0x8b || bytes[2] != 8 || bytes[3] != 4)
     return {};
@@ -149,8 +150,8 @@ std::optional<std::string> gunzipPieces(std::string_view data, size_t limit) {
   if (from + 8 > data.size() || get32(bytes + from + 4) != static_cast<uint32_t>(at)) return {};
   const uint32_t expected = get32(bytes + from);
 
-  std::string out;
-  out.resize(at + kReadAhead);
+  Bytes out(at + kReadAhead);
+  out.resize(at);
   std::vector<uint32_t> crcs(count);
   std::atomic<bool> failed{false};
   inParallel(count, [&](size_t i) {
@@ -187,7 +188,7 @@ std::optional<std::string> gunzipPieces(std::string_view data, size_t limit) {
   for (size_t i = 0; i < count; ++i)
     crc = crc32_combine(crc, crcs[i], static_cast<z_off_t>(spans[i].plain));
   if (static_cast<uint32_t>(crc) != expected) return {};
-  out.resize(at);
+  std::memset(out.data() + at, 0, kReadAhead);
   return out;
 }
 
@@ -207,7 +208,7 @@ std::optional<std::string> gzip(std::string_view data, size_t limit) {
   return std::string(buffer.get(), size);
 }
 
-std::optional<std::string> gunzip(std::string_view data, size_t limit) {
+std::optional<Bytes> gunzip(std::string_view data, size_t limit) {
   if (data.size() < 18) return {};
   if (auto pieces = gunzipPieces(data, limit)) return pieces;
   const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
@@ -218,14 +219,14 @@ std::optional<std::string> gunzip(std::string_view data, size_t limit) {
   size_t guess = size_t{tail[0]} | size_t{tail[1]} << 8 | size_t{tail[2]} << 16 |
                  size_t{tail[3]} << 24;
   guess = std::clamp<size_t>(guess, 1, std::max<size_t>(1, data.size() * kMostInflation));
-  std::string out;
   for (size_t room = std::min(guess, limit);; room = std::min(limit, room * 2)) {
-    out.resize(room + kReadAhead);
+    Bytes out(room + kReadAhead);
     size_t used = 0, written = 0;
     const libdeflate_result status = libdeflate_gzip_decompress_ex(
         decompressor.get(), data.data(), data.size(), out.data(), room, &used, &written);
     if (status == LIBDEFLATE_SUCCESS) {
       out.resize(written);
+      std::memset(out.data() + written, 0, kReadAhead);
       return out;
     }
     if (status != LIBDEFLATE_INSUFFICIENT_SPACE || room >= limit) return {};

@@ -46,7 +46,10 @@ int run(const std::vector<std::string>& arguments) {
     throw Failure("Select the root of a Git working tree.");
 
   dispatch(request);
-  if (request.encoded) {
+  if (request.stored) {
+    writeAll(1, request.stored->view());
+    writeAll(1, "\n");
+  } else if (request.encoded) {
     request.encoded->push_back('\n');
     writeAll(1, *request.encoded);
   } else {

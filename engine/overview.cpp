@@ -158,23 +158,23 @@ void branchOverview(Request& request, bool reuse) {
   };
 
   std::string revision = tip;
-  std::optional<std::string> entry;
+  std::optional<Bytes> entry;
   std::optional<StoredOverview> saved;  // views into `entry`
   if (reuse && !result.Shallow && (entry = cache(key))) {
-    const size_t newline = entry->find('\n');
-    if (newline != std::string::npos && std::string_view(*entry).substr(0, newline) == header &&
-        newline + 1 < entry->size()) {
-      entry->erase(0, newline + 1);
-      request.encoded = std::move(*entry);
+    const std::string_view whole = entry->view();
+    const size_t newline = whole.find('\n');
+    if (newline != std::string_view::npos && whole.substr(0, newline) == header &&
+        newline + 1 < whole.size()) {
+      entry->dropFront(newline + 1);
+      request.stored = std::move(entry);
       return;
     }
-    const std::string_view body = newline == std::string::npos
-                                      ? std::string_view(*entry)
-                                      : std::string_view(*entry).substr(newline + 1);
+    const std::string_view body =
+        newline == std::string_view::npos ? whole : whole.substr(newline + 1);
     // An entry of another tip means reading history: the files are measured
     // while the entry is decoded.
     if (!namesTip(body, tip)) measureFiles();
-    saved = readStoredOverview(body, entry->capacity() - entry->size());
+    saved = readStoredOverview(body, entry->spare());
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
       const auto borrowed = [](std::string_view elements) {
