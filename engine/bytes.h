@@ -7,11 +7,21 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 class Bytes {
  public:
   Bytes() = default;
   explicit Bytes(size_t room) : room_(room), data_(std::make_unique_for_overwrite<char[]>(room)) {}
+  // A moved-from buffer is empty.
+  Bytes(Bytes&& other) noexcept { *this = std::move(other); }
+  Bytes& operator=(Bytes&& other) noexcept {
+    room_ = std::exchange(other.room_, 0);
+    front_ = std::exchange(other.front_, 0);
+    size_ = std::exchange(other.size_, 0);
+    data_ = std::move(other.data_);
+    return *this;
+  }
 
   char* data() { return data_.get() + front_; }
   const char* data() const { return data_.get() + front_; }

@@ -56,7 +56,7 @@ void inParallel(size_t count, Work work) {
 }
 
 struct Piece {
-  std::string packed;  // raw deflate, ending on a byte boundary
+  Bytes packed;  // raw deflate, ending on a byte boundary; room never used is never touched
   uint32_t crc = 0;
   bool ok = false;
 };
@@ -72,15 +72,16 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
     z_stream stream{};
     if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
     Piece& piece = pieces[i];
-    piece.packed.resize(deflateBound(&stream, plain.size()) + 16);
+    const size_t room = deflateBound(&stream, plain.size()) + 16;
+    piece.packed = Bytes(room);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
     stream.avail_in = static_cast<uInt>(plain.size());
     stream.next_out = reinterpret_cast<Bytef*>(piece.packed.data());
-    stream.avail_out = static_cast<uInt>(piece.packed.size());
+    stream.avail_out = static_cast<uInt>(room);
     const int status = deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
     piece.ok = (last ? status == Z_STREAM_END : status == Z_OK && stream.avail_out > 0) &&
                stream.avail_in == 0;
-    piece.packed.resize(piece.packed.size() - stream.avail_out);
+    piece.packed.resize(room - stream.avail_out);
     deflateEnd(&stream);
     piece.crc = static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
   });
@@ -113,8 +114,8 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
     crc = crc32_combine(crc, pieces[i].crc, static_cast<z_off_t>(plain));
   }
   for (Piece& piece : pieces) {
-    out += piece.packed;
-    std::string().swap(piece.packed);
+    out += piece.packed.view();
+    piece.packed = Bytes();
   }
   put32(out, static_cast<uint32_t>(crc));
   put32(out, static_cast<uint32_t>(data.size()));
