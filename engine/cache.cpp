@@ -48,8 +48,8 @@ std::string cachePath() {
   return folder.empty() ? "" : folder + "/index.sqlite";
 }
 
-std::optional<std::string> cache(const std::string& key) {
-  std::optional<std::string> entry;
+std::optional<Bytes> cache(const std::string& key) {
+  std::optional<Bytes> entry;
   silently([&] {
     auto db = open();
     Statement read(db->handle(), "SELECT v FROM cache WHERE k=?");

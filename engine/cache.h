@@ -6,6 +6,7 @@
 // nothing, so the engine computes the answer instead. Several engine
 // processes may use the file at once.
 
+#include "bytes.h"
 #include "result.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ struct IdHash {
 using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 
 // The overview entry stored under `key` (header, "\n", body), or nothing.
-std::optional<std::string> cache(const std::string& key);
+std::optional<Bytes> cache(const std::string& key);
 
 // Stores an overview entry (header, "\n", body) under `key`; the 8 newest entries stay.
 void writeCache(const std::string& key, std::string_view entry);

@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
-std::vector<std::string_view> fields(std::string_view text) {
-  std::vector<std::string_view> out;
+size_t fields(std::string_view text, std::string_view* out, size_t most) {
+  size_t count = 0;
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     const size_t start = i;
     while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
+    if (i > start) {
+      if (count < most) out[count] = text.substr(start, i - start);
+      ++count;
+    }
   }
+  return count;
+}
+
+std::vector<std::string_view> fields(std::string_view text) {
+  std::vector<std::string_view> out(fields(text, nullptr, 0));
+  fields(text, out.data(), out.size());
   return out;
 }
 

@@ -1,9 +1,17 @@
 #include "gzip.h"
 
+#include "history.h"
+
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,9 +25,178 @@ struct DecompressorFree {
 // deflate shrinks at most about 1032 to 1.
 constexpr size_t kMostInflation = 1032;
 
+// Large values are compressed in independent pieces, one per worker, and the
+// pieces are listed in the header's extra field so that they can be inflated
+// side by side too. Any gzip reader still sees one ordinary member.
+constexpr size_t kPiece = size_t{1} << 20;
+constexpr unsigned char kListId[2] = {'V', 'p'};
+constexpr size_t kPieceEntry = 8;  // compressed and plain size, 4 bytes each
+constexpr size_t kMostPieces = (65535 - 4) / kPieceEntry;
+
+void put32(std::string& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+uint32_t get32(const unsigned char* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+         uint32_t{bytes[3]} << 24;
+}
+
+// Runs work(i) for every i below `count` over the usable processors.
+template <typename Work>
+void inParallel(size_t count, Work work) {
+  std::atomic<size_t> next{0};
+  const auto worker = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+  };
+  std::vector<std::jthread> workers;
+  const size_t helpers = std::min(count, usableProcessors()) - 1;
+  for (size_t i = 0; i < helpers; ++i) workers.emplace_back(worker);
+  worker();
+}
+
+struct Piece {
+  Bytes packed;  // raw deflate, ending on a byte boundary; room never used is never touched
+  uint32_t crc = 0;
+  bool ok = false;
+};
+
+// Each piece is compressed without reference to the others and ends with a
+// full flush (all but the last), so the pieces join into one deflate stream.
+std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
+  const size_t count = (data.size() + kPiece - 1) / kPiece;
+  std::vector<Piece> pieces(count);
+  inParallel(count, [&](size_t i) {
+    const std::string_view plain = data.substr(i * kPiece, kPiece);
+    const bool last = i + 1 == count;
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    Piece& piece = pieces[i];
+    const size_t room = deflateBound(&stream, plain.size()) + 16;
+    piece.packed = Bytes(room);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = reinterpret_cast<Bytef*>(piece.packed.data());
+    stream.avail_out = static_cast<uInt>(room);
+    const int status = deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
+    piece.ok = (last ? status == Z_STREAM_END : status == Z_OK && stream.avail_out > 0) &&
+               stream.avail_in == 0;
+    piece.packed.resize(room - stream.avail_out);
+    deflateEnd(&stream);
+    piece.crc = static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
+  });
+  size_t packedSize = 0;
+  for (const Piece& piece : pieces) {
+    if (!piece.ok) return {};
+    packedSize += piece.packed.size();
+  }
+  const size_t listSize = count * kPieceEntry;
+  const size_t total = 12 + 4 + listSize + packedSize + 8;
+  if (total > limit) return {};
+  std::string out;
+  out.reserve(total);
+  out += "\x1f\x8b\x08\x04";  // deflate, with an extra field
+  out.append(4, '\0');        // no time
+  out.push_back('\0');       // no level hint
+  out.push_back('\3');       // Unix
+  const size_t extra = 4 + listSize;
+  out.push_back(static_cast<char>(extra & 0xff));
+  out.push_back(static_cast<char>(extra >> 8));
+  out.push_back(static_cast<char>(kListId[0]));
+  out.push_back(static_cast<char>(kListId[1]));
+  out.push_back(static_cast<char>(listSize & 0xff));
+  out.push_back(static_cast<char>(listSize >> 8));
+  uLong crc = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t plain = std::min(kPiece, data.size() - i * kPiece);
+    put32(out, static_cast<uint32_t>(pieces[i].packed.size()));
+    put32(out, static_cast<uint32_t>(plain));
+    crc = crc32_combine(crc, pieces[i].crc, static_cast<z_off_t>(plain));
+  }
+  for (Piece& piece : pieces) {
+    out += piece.packed.view();
+    piece.packed = Bytes();
+  }
+  put32(out, static_cast<uint32_t>(crc));
+  put32(out, static_cast<uint32_t>(data.size()));
+  return out;
+}
+
+// The pieces our own compression listed, inflated side by side; nothing when
+// the list is absent or does not describe this member exactly, so that the
+// whole member is then read in one pass.
+std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  if (data.size() < 18 || bytes[0] != 0x1f || bytes[1] != 0x8b || bytes[2] != 8 || bytes[3] != 4)
+    return {};
+  const size_t extra = size_t{bytes[10]} | size_t{bytes[11]} << 8;
+  if (extra < 4 || bytes[12] != kListId[0] || bytes[13] != kListId[1]) return {};
+  const size_t listSize = size_t{bytes[14]} | size_t{bytes[15]} << 8;
+  if (listSize + 4 != extra || listSize == 0 || listSize % kPieceEntry != 0 ||
+      12 + extra > data.size())
+    return {};
+  const size_t count = listSize / kPieceEntry;
+  struct Span {
+    size_t from, packed, at, plain;
+  };
+  std::vector<Span> spans(count);
+  size_t from = 12 + extra, at = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char* entry = bytes + 16 + i * kPieceEntry;
+    spans[i] = {from, get32(entry), at, get32(entry + 4)};
+    from += spans[i].packed;
+    at += spans[i].plain;
+    if (spans[i].packed == 0 || from > data.size() || at > limit) return {};
+  }
+  if (from + 8 > data.size() || get32(bytes + from + 4) != static_cast<uint32_t>(at)) return {};
+  const uint32_t expected = get32(bytes + from);
+
+  Bytes out(at + kReadAhead);
+  out.resize(at);
+  std::vector<uint32_t> crcs(count);
+  std::atomic<bool> failed{false};
+  inParallel(count, [&](size_t i) {
+    if (failed) return;
+    const Span& span = spans[i];
+    const bool last = i + 1 == count;
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK) {
+      failed = true;
+      return;
+    }
+    stream.next_in = const_cast<Bytef*>(bytes + span.from);
+    stream.avail_in = static_cast<uInt>(span.packed);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + span.at);
+    stream.avail_out = static_cast<uInt>(span.plain);
+    const int status = inflate(&stream, Z_SYNC_FLUSH);
+    // A piece in the middle must end exactly between two blocks, on a byte
+    // boundary, and not in the last block: then a reader of the whole
+    // stream would start the next piece in the state this one started in.
+    // A reference into an earlier piece fails here, as it would be too far back.
+    const bool complete = stream.avail_in == 0 && stream.avail_out == 0;
+    const bool ok = last ? status == Z_STREAM_END && complete
+                         : (status == Z_OK || status == Z_BUF_ERROR) && complete &&
+                               stream.data_type == 128;
+    inflateEnd(&stream);
+    if (!ok) {
+      failed = true;
+      return;
+    }
+    crcs[i] = static_cast<uint32_t>(libdeflate_crc32(0, out.data() + span.at, span.plain));
+  });
+  if (failed) return {};
+  uLong crc = 0;
+  for (size_t i = 0; i < count; ++i)
+    crc = crc32_combine(crc, crcs[i], static_cast<z_off_t>(spans[i].plain));
+  if (static_cast<uint32_t>(crc) != expected) return {};
+  std::memset(out.data() + at, 0, kReadAhead);
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> gzip(std::string_view data, size_t limit) {
+  if (data.size() > kPiece && data.size() <= kPiece * kMostPieces) return gzipPieces(data, limit);
   const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
       libdeflate_alloc_compressor(1));
   if (!compressor) return {};
@@ -32,8 +209,9 @@ std::optional<std::string> gzip(std::string_view data, size_t limit) {
   return std::string(buffer.get(), size);
 }
 
-std::optional<std::string> gunzip(std::string_view data, size_t limit) {
+std::optional<Bytes> gunzip(std::string_view data, size_t limit) {
   if (data.size() < 18) return {};
+  if (auto pieces = gunzipPieces(data, limit)) return pieces;
   const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
       libdeflate_alloc_decompressor());
   if (!decompressor) return {};
@@ -42,14 +220,14 @@ std::optional<std::string> gunzip(std::string_view data, size_t limit) {
   size_t guess = size_t{tail[0]} | size_t{tail[1]} << 8 | size_t{tail[2]} << 16 |
                  size_t{tail[3]} << 24;
   guess = std::clamp<size_t>(guess, 1, std::max<size_t>(1, data.size() * kMostInflation));
-  std::string out;
   for (size_t room = std::min(guess, limit);; room = std::min(limit, room * 2)) {
-    out.resize(room + kReadAhead);
+    Bytes out(room + kReadAhead);
     size_t used = 0, written = 0;
     const libdeflate_result status = libdeflate_gzip_decompress_ex(
         decompressor.get(), data.data(), data.size(), out.data(), room, &used, &written);
     if (status == LIBDEFLATE_SUCCESS) {
       out.resize(written);
+      std::memset(out.data() + written, 0, kReadAhead);
       return out;
     }
     if (status != LIBDEFLATE_INSUFFICIENT_SPACE || room >= limit) return {};

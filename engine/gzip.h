@@ -3,6 +3,8 @@
 // level and bounded decompression, so a damaged or hostile value cannot
 // exhaust memory.
 
+#include "bytes.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -15,6 +17,6 @@ std::optional<std::string> gzip(std::string_view data, size_t limit);
 inline constexpr size_t kReadAhead = 64;
 
 // The content of the first gzip member of `data` (what follows it is not read),
-// with at least kReadAhead bytes of spare capacity; nothing when the data is
+// with at least kReadAhead bytes of spare room; nothing when the data is
 // damaged or would inflate past `limit` bytes.
-std::optional<std::string> gunzip(std::string_view data, size_t limit);
+std::optional<Bytes> gunzip(std::string_view data, size_t limit);

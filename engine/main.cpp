@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <exception>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,22 @@ int run(const std::vector<std::string>& arguments) {
     throw Failure("The repository root must be an absolute path.");
 
   Request request(arguments, arguments[1]);
+  // The two checks do not depend on each other: both run at once, and are
+  // judged in order.
+  auto prefix = std::async(std::launch::async,
+                           [&] { return request.git.capture({"rev-parse", "--show-prefix"}); });
   const std::string inside = request.git.run({"rev-parse", "--is-inside-work-tree"});
   if (inside != "true") throw Failure("Select the root of a Git working tree.");
-  if (!request.git.run({"rev-parse", "--show-prefix"}).empty())
+  const Git::Outcome shown = prefix.get();
+  if (shown.status != 0) throw Failure(shown.error);
+  if (!shown.output.empty() && shown.output != "\n")
     throw Failure("Select the root of a Git working tree.");
 
   dispatch(request);
-  if (request.encoded) {
+  if (request.stored) {
+    writeAll(1, request.stored->view());
+    writeAll(1, "\n");
+  } else if (request.encoded) {
     request.encoded->push_back('\n');
     writeAll(1, *request.encoded);
   } else {

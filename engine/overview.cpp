@@ -111,6 +111,16 @@ std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverv
                        EncodedPiece(std::in_place_type<std::string_view>, encoded)};
 }
 
+// Whether a stored answer's own "Tip" is `tip`. A comma and a quote cannot
+// stand inside a JSON string, so the first match is the result's key.
+bool namesTip(std::string_view body, std::string_view tip) {
+  const std::string_view key = ",\"Tip\":\"";
+  const size_t at = body.find(key);
+  if (at == std::string_view::npos) return false;
+  const std::string_view rest = body.substr(at + key.size());
+  return rest.size() > tip.size() && rest.substr(0, tip.size()) == tip && rest[tip.size()] == '"';
+}
+
 void branchOverview(Request& request, bool reuse) {
   // Buffers of a long history are large: mapped one by one, each goes back
   // to the system when freed instead of keeping the heap at its peak.
@@ -139,21 +149,32 @@ void branchOverview(Request& request, bool reuse) {
                                     (result.Shallow ? "true" : "false"));
   const std::string header = encode(result);
 
+  // The tip's files do not depend on its history: they are measured while
+  // it is read. A future's end waits for its thread, so a failure elsewhere
+  // leaves none behind.
+  std::future<std::vector<File>> files;
+  const auto measureFiles = [&] {
+    if (!files.valid()) files = std::async(std::launch::async, [&] { return snapshot(git, tip); });
+  };
+
   std::string revision = tip;
-  std::optional<std::string> entry;
+  std::optional<Bytes> entry;
   std::optional<StoredOverview> saved;  // views into `entry`
   if (reuse && !result.Shallow && (entry = cache(key))) {
-    const size_t newline = entry->find('\n');
-    if (newline != std::string::npos && std::string_view(*entry).substr(0, newline) == header &&
-        newline + 1 < entry->size()) {
-      entry->erase(0, newline + 1);
-      request.encoded = std::move(*entry);
+    const std::string_view whole = entry->view();
+    const size_t newline = whole.find('\n');
+    if (newline != std::string_view::npos && whole.substr(0, newline) == header &&
+        newline + 1 < whole.size()) {
+      entry->dropFront(newline + 1);
+      request.stored = std::move(entry);
       return;
     }
-    const std::string_view body = newline == std::string::npos
-                                      ? std::string_view(*entry)
-                                      : std::string_view(*entry).substr(newline + 1);
-    saved = readStoredOverview(body, entry->capacity() - entry->size());
+    const std::string_view body =
+        newline == std::string_view::npos ? whole : whole.substr(newline + 1);
+    // An entry of another tip means reading history: the files are measured
+    // while the entry is decoded.
+    if (!namesTip(body, tip)) measureFiles();
+    saved = readStoredOverview(body, entry->spare());
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
       const auto borrowed = [](std::string_view elements) {
@@ -176,12 +197,10 @@ void branchOverview(Request& request, bool reuse) {
   }
 
   progress("Reading commit history\u2026");
-  // The tip's files do not depend on its history: they are measured
-  // meanwhile. A future's end waits for its thread, so a failure here leaves
-  // none behind. For a whole read the reachable commits and the first-parent
-  // line are listed meanwhile too: batches are read as their ids arrive, as
-  // soon as the line is known to be long.
-  auto files = std::async(std::launch::async, [&] { return snapshot(git, tip); });
+  // For a whole read the reachable commits and the first-parent line are
+  // listed meanwhile too: batches are read as their ids arrive, as soon as
+  // the line is known to be long.
+  measureFiles();
   const bool whole = revision == tip && !result.Shallow;
   std::optional<ListedIds> reachable;
   std::optional<ListedIds> firstParents;  // newest first

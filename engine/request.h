@@ -2,6 +2,7 @@
 // Request: one run of the engine: its arguments, the repository's git runner,
 // the result being filled and, for answers encoded ahead, the encoded bytes.
 
+#include "bytes.h"
 #include "git.h"
 #include "result.h"
 
@@ -21,6 +22,7 @@ struct Request {
   Git git;
   Result result;
   std::optional<std::string> encoded;  // written instead of `result` when set
+  std::optional<Bytes> stored;         // a stored answer, written like `encoded`
 };
 
 // True for 40 to 64 lower-case hexadecimal digits.

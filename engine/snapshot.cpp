@@ -19,12 +19,14 @@ std::vector<File> listTree(const Git& git, const std::string& revision) {
   for (const std::string_view item : splitNul(listing)) {
     const size_t tab = item.find('\t');
     if (tab == std::string_view::npos) continue;
-    const auto parts = fields(item.substr(0, tab));
+    // Mode, type, id and size; a long listing has no more.
+    std::string_view parts[4];
+    const size_t count = fields(item.substr(0, tab), parts, 4);
     File& file = files.emplace_back();
     file.Path = item.substr(tab + 1);
-    if (parts.size() > 2) file.ID = parts[2];
-    file.Size = parts.size() > 3 ? parseCount(parts[3]) : 0;
-    const bool regular = !parts.empty() && parts[0].substr(0, 3) == "100";
+    if (count > 2) file.ID = parts[2];
+    file.Size = count > 3 ? parseCount(parts[3]) : 0;
+    const bool regular = count > 0 && parts[0].substr(0, 3) == "100";
     file.Lines = regular && file.Size <= kCountLimit ? 0 : -1;
   }
   return files;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <random>
 
+#include <zlib.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -122,6 +124,41 @@ TEST(Gzip, InflatesOneMemberWithinItsLimit) {
   EXPECT_FALSE(gunzip("", 10));
   EXPECT_FALSE(gzip(text, 100));
   EXPECT_EQ(gunzip(*gzip("", 100), 10), "");
+}
+
+// What a plain gzip reader makes of a value, one member read in one pass.
+std::string inflateWhole(const std::string& packed, size_t size) {
+  std::string out(size + 1, '\0');
+  z_stream stream{};
+  inflateInit2(&stream, 16 + 15);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&stream, Z_FINISH);
+  out.resize(out.size() - stream.avail_out);
+  inflateEnd(&stream);
+  return status == Z_STREAM_END ? out : "failed";
+}
+
+TEST(Gzip, LargeValuesStayOneMemberThatEveryReaderInflates) {
+  std::mt19937 random(7);
+  std::string text;
+  while (text.size() < 5'500'000) text += "{\"Hash\":\"" + std::to_string(random()) + "\"},";
+  const auto packed = gzip(text, 1 << 24);
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(inflateWhole(*packed, text.size()), text);
+  EXPECT_EQ(gunzip(*packed, text.size()), text);
+  EXPECT_EQ(gunzip(*packed + "trailing bytes", text.size()), text);
+  EXPECT_FALSE(gunzip(*packed, text.size() - 1));
+  EXPECT_FALSE(gunzip(packed->substr(0, packed->size() - 5), text.size()));
+  std::string damaged = *packed;
+  damaged[damaged.size() / 2] ^= 0x55;
+  EXPECT_FALSE(gunzip(damaged, text.size()));
+  // A piece list that does not fit the stream leaves the one-pass reading.
+  std::string misled = *packed;
+  misled[16] ^= 0x01;
+  EXPECT_EQ(gunzip(misled, text.size()), text);
 }
 
 }  // namespace
