@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -51,7 +52,11 @@ void inParallel(size_t count, Work work) {
   };
   std::vector<std::jthread> workers;
   const size_t helpers = std::min(count, usableProcessors()) - 1;
-  for (size_t i = 0; i < helpers; ++i) workers.emplace_back(worker);
+  try {
+    for (size_t i = 0; i < helpers; ++i) workers.emplace_back(worker);
+  } catch (const std::system_error&) {
+    // Fewer helpers only make it slower: this thread does the rest.
+  }
   worker();
 }
 
@@ -196,7 +201,9 @@ std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
 }  // namespace
 
 std::optional<std::string> gzip(std::string_view data, size_t limit) {
-  if (data.size() > kPiece && data.size() <= kPiece * kMostPieces) return gzipPieces(data, limit);
+  // Pieces compress a little worse: a value near the limit is tried whole too.
+  if (data.size() > kPiece && data.size() <= kPiece * kMostPieces)
+    if (auto pieces = gzipPieces(data, limit)) return pieces;
   const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
       libdeflate_alloc_compressor(1));
   if (!compressor) return {};
