@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
   const std::string root = scratchFolder() + "/repo";
   std::fprintf(stderr, "writing a repository of %d commits at %s\n", commits, root.c_str());
   const std::string tip = makeLongFileRepository(root, commits, 4000);
-  const std::vector<std::string> environment = {
-      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(), "XDG_DATA_HOME=" + scratchFolder()};
+  const std::vector<std::string> environment = engineEnvironment();
   const std::string tessary = programFolder() + "/tessary";
 
   long peak = 0;

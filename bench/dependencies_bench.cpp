@@ -69,12 +69,6 @@ void writeRepository(const std::string& root) {
   gitIn(root, "", {"repack", "-adq"});  // one pack, as a cloned repository has
 }
 
-std::string seconds(double s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f s", s);
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,9 +81,7 @@ int main(int argc, char** argv) {
     writeRepository(root);
   }
   const std::string tessary = programFolder() + "/tessary";
-  const std::vector<std::string> environment = {
-      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(),
-      "XDG_DATA_HOME=" + scratchFolder() + "/data"};
+  const std::vector<std::string> environment = engineEnvironment();
   const std::string tip = gitIn(root, "", {"rev-parse", "main"}).substr(0, 40);
 
   std::string ids;

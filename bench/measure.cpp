@@ -1,5 +1,7 @@
 #include "measure.h"
 
+#include <cstdio>
+
 #include "process.h"
 
 #include <algorithm>
@@ -64,4 +66,19 @@ std::string scratchFolder() {
   if (scratch.empty()) std::atexit(removeScratch);
   scratch.push_back(pattern);
   return pattern;
+}
+
+std::vector<std::string> engineEnvironment() {
+  return {"PATH=/usr/bin:/bin", "HOME=" + scratchFolder(), "XDG_DATA_HOME=" + scratchFolder() + "/data"};
+}
+
+std::string seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", s);
+  return text;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }

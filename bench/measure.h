@@ -19,3 +19,13 @@ std::string programFolder();
 
 // A fresh temporary folder, removed with everything in it at exit.
 std::string scratchFolder();
+
+// The environment the engine runs with in a benchmark: its home and data
+// folders inside the scratch folder, never the user's.
+std::vector<std::string> engineEnvironment();
+
+// "1.234 s".
+std::string seconds(double s);
+
+// The middle value (the upper one of an even count).
+double median(std::vector<double> values);

@@ -66,12 +66,6 @@ void row(const char* name, const std::string& measured, const std::string& refer
               ratio, unit, target);
 }
 
-std::string seconds(double s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f s", s);
-  return text;
-}
-
 std::string megabytes(double bytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
@@ -90,9 +84,7 @@ int main(int argc, char** argv) {
     makeRepository(root, Shape{20000, 20000, 150, 2000, 30, 200, 1});
   }
   const std::string tessary = programFolder() + "/tessary";
-  const std::vector<std::string> environment = {
-      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(),
-      "XDG_DATA_HOME=" + scratchFolder() + "/data"};
+  const std::vector<std::string> environment = engineEnvironment();
   const auto engine = [&](const std::vector<std::string>& arguments) {
     Measured m = measure(tessary, arguments, environment);
     if (m.status != 0) {
@@ -131,20 +123,16 @@ int main(int argc, char** argv) {
     exactRatios.push_back(exact / cold.seconds);
     incrementalRatios.push_back(incremental / cold.seconds);
   }
-  const auto mid = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-  };
-  const double raw = mid(raws), coldTime = mid(colds), exact = mid(exacts),
-               incremental = mid(incrementals), peak = mid(memory);
+  const double raw = median(raws), coldTime = median(colds), exact = median(exacts),
+               incremental = median(incrementals), peak = median(memory);
 
   std::printf("%-34s %14s %14s %10s\n", "", "measured", "reference", "ratio");
-  row("cold index / raw git log batches", seconds(coldTime), seconds(raw), mid(coldRatios), "",
+  row("cold index / raw git log batches", seconds(coldTime), seconds(raw), median(coldRatios), "",
       "<= 1.15");
-  row("exact reuse / cold index", seconds(exact), seconds(coldTime), 100 * mid(exactRatios), "%",
+  row("exact reuse / cold index", seconds(exact), seconds(coldTime), 100 * median(exactRatios), "%",
       "<= 3%");
   row("incremental / cold index", seconds(incremental), seconds(coldTime),
-      100 * mid(incrementalRatios), "%", "<= 10%");
+      100 * median(incrementalRatios), "%", "<= 10%");
   row("peak memory / answer size", megabytes(peak), megabytes(double(answerSize)),
       peak / double(answerSize), "", "<= 3");
   std::printf("(medians of %d rounds; ratios are medians of each round's ratio)\n", rounds);

@@ -12,16 +12,6 @@
 #include <cstdio>
 #include <set>
 
-namespace {
-
-std::string seconds(double s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f s", s);
-  return text;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   std::string root;
   if (argc > 1) {
@@ -32,9 +22,7 @@ int main(int argc, char** argv) {
     makeRepository(root, Shape{20, 40000, 5, 0, 0, 0, 2});
   }
   const std::string tessary = programFolder() + "/tessary";
-  const std::vector<std::string> environment = {
-      "PATH=/usr/bin:/bin", "HOME=" + scratchFolder(),
-      "XDG_DATA_HOME=" + scratchFolder() + "/data"};
+  const std::vector<std::string> environment = engineEnvironment();
   const std::string tip = gitIn(root, "", {"rev-parse", "main"}).substr(0, 40);
 
   // The distinct regular blobs, as tree would ask for them.
@@ -68,18 +56,14 @@ int main(int argc, char** argv) {
     coldRatios.push_back(colds.back() / catFiles.back());
     warmRatios.push_back(warms.back() / lsTrees.back());
   }
-  const auto mid = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-  };
-  const double catFile = mid(catFiles), cold = mid(colds), lsTree = mid(lsTrees),
-               warm = mid(warms);
+  const double catFile = median(catFiles), cold = median(colds), lsTree = median(lsTrees),
+               warm = median(warms);
 
   std::printf("%-30s %12s %12s %8s\n", "", "measured", "reference", "ratio");
   std::printf("%-30s %12s %12s %8.3f  target <= 1.2\n", "cold tree / git cat-file",
-              seconds(cold).c_str(), seconds(catFile).c_str(), mid(coldRatios));
+              seconds(cold).c_str(), seconds(catFile).c_str(), median(coldRatios));
   std::printf("%-30s %12s %12s %8.3f  target <= 2\n", "warm tree / git ls-tree -rlz",
-              seconds(warm).c_str(), seconds(lsTree).c_str(), mid(warmRatios));
+              seconds(warm).c_str(), seconds(lsTree).c_str(), median(warmRatios));
   std::printf("(medians of %d rounds; ratios are medians of each round's ratio)\n", rounds);
   return 0;
 }
