@@ -22,7 +22,7 @@ class TextQueries : public ::testing::Test {
     EXPECT_EQ(ran.err, "");
     return resultText(ran.out);
   }
-  std::string blob(const std::string& spec) { return trimmed(repo.git({"rev-parse", spec})); }
+  std::string blob(const std::string& revision) { return trimmed(repo.git({"rev-parse", revision})); }
 };
 
 TEST_F(TextQueries, ShowRootCommitAndLimitToAPath) {

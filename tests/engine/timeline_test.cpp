@@ -25,7 +25,7 @@ class Timeline : public ::testing::Test {
     EXPECT_TRUE(records.has_value()) << "Revisions is null for " << path;
     return records.value_or(std::vector<Record>{});
   }
-  std::string blob(const std::string& spec) { return trimmed(repo.git({"rev-parse", spec})); }
+  std::string blob(const std::string& revision) { return trimmed(repo.git({"rev-parse", revision})); }
 };
 
 // Kind, Path, Old, Lines, Add, Del of each revision, newest first.
