@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> environment = engineEnvironment();
   const std::string tessary = programFolder() + "/tessary";
 
-  long peak = 0;
-  size_t answer = 0;
+  EngineTimer engine{tessary, environment};
   const Pairs times = alternate(
       runs,
       [&] {
@@ -30,16 +29,10 @@ int main(int argc, char** argv) {
                        environment)
             .seconds;
       },
-      [&] {
-        const Measured m = measure(tessary, {"blame", root, tip, kLongFile}, environment);
-        if (m.status != 0) std::abort();
-        peak = std::max(peak, m.peakKilobytes);
-        answer = m.out.size();
-        return m.seconds;
-      });
+      [&] { return engine({"blame", root, tip, kLongFile}); });
   const double ratio = times.ratio;
   std::printf("blame %s over %d commits: git %.3f s, tessary %.3f s (%zu bytes, peak %ld KiB), "
               "median ratio %.3f (target 1.1)\n",
-              kLongFile, commits, times.a, times.b, answer, peak, ratio);
+              kLongFile, commits, times.a, times.b, engine.answer, engine.peak, ratio);
   return ratio <= 1.1 ? 0 : 1;
 }

@@ -82,3 +82,11 @@ double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
+
+double EngineTimer::operator()(const std::vector<std::string>& arguments) {
+  const Measured m = measure(program, arguments, environment);
+  if (m.status != 0) std::abort();
+  peak = std::max(peak, m.peakKilobytes);
+  answer = m.out.size();
+  return m.seconds;
+}

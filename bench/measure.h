@@ -29,3 +29,13 @@ std::string seconds(double s);
 
 // The middle value (the upper one of an even count).
 double median(std::vector<double> values);
+
+// Times engine runs for a benchmark: stops the benchmark when one fails and
+// keeps the highest peak memory and the size of the last answer.
+struct EngineTimer {
+  std::string program;
+  std::vector<std::string> environment;
+  long peak = 0;
+  size_t answer = 0;
+  double operator()(const std::vector<std::string>& arguments);
+};

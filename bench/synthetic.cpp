@@ -2,6 +2,7 @@
 
 #include "process.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -155,4 +156,14 @@ std::string sharedRepository(const std::string& folder, int commits) {
   if (!std::filesystem::exists(root + "/.git"))
     makeRepository(root, Shape{commits / 4, 20000, 150, commits / 40, 30, 200, 1});
   return root;
+}
+
+std::string benchRepository(int argc, char** argv) {
+  const int commits = argc > 1 ? std::atoi(argv[1]) : 80000;
+  const std::string folder =
+      argc > 2 ? argv[2] : (std::filesystem::temp_directory_path() / "vistrel-bench").string();
+  std::filesystem::create_directories(folder);
+  ::setenv("HOME", folder.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+  return sharedRepository(folder, commits);
 }

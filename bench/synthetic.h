@@ -31,3 +31,8 @@ std::string gitIn(const std::string& folder, const std::string& input,
 // A repository of about `commits` commits in all (a quarter of them on the
 // first-parent line), built under `folder` on first use and reused after.
 std::string sharedRepository(const std::string& folder, int commits);
+
+// The repository of a core or shell benchmark from its command line
+// ([commits, default 80000] [work folder, default $TMPDIR/vistrel-bench]),
+// with HOME and XDG_DATA_HOME pointed into the work folder.
+std::string benchRepository(int argc, char** argv);

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     ++revisions;
   }
 
-  long peak = 0;
-  size_t answer = 0;
+  EngineTimer engine{tessary, environment};
   const Pairs times = alternate(
       runs,
       [&] {
@@ -49,16 +48,10 @@ int main(int argc, char** argv) {
                measure("/usr/bin/git", {"-C", root, "cat-file", "--batch"}, environment, ids)
                    .seconds;
       },
-      [&] {
-        const Measured m = measure(tessary, {"timeline", root, tip, kLongFile}, environment);
-        if (m.status != 0) std::abort();
-        peak = std::max(peak, m.peakKilobytes);
-        answer = m.out.size();
-        return m.seconds;
-      });
+      [&] { return engine({"timeline", root, tip, kLongFile}); });
   const double ratio = times.ratio;
   std::printf("timeline %s: %zu revisions over %d commits: git %.3f s, tessary %.3f s "
               "(%zu bytes, peak %ld KiB), median ratio %.3f (target 1.2)\n",
-              kLongFile, revisions, commits, times.a, times.b, answer, peak, ratio);
+              kLongFile, revisions, commits, times.a, times.b, engine.answer, engine.peak, ratio);
   return ratio <= 1.2 ? 0 : 1;
 }

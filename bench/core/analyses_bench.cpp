@@ -53,13 +53,8 @@ void print(const char* what, double ms) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int commits = argc > 1 ? std::atoi(argv[1]) : 80000;
-  const QString folder = argc > 2 ? QString(argv[2]) : QDir::tempPath() + "/vistrel-bench";
-  QDir().mkpath(folder);
-  qputenv("HOME", folder.toUtf8());
-  qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
 
-  const QString root = QString::fromStdString(sharedRepository(folder.toStdString(), commits));
+  const QString root = QString::fromStdString(benchRepository(argc, argv));
   const QByteArray answer = run({"overview", root, ""});
   const Report report = decodeReport(answer);
   std::printf("answer: %lld commits, %lld files, %.1f MB\n", (long long)report.Commits.size(),

@@ -38,13 +38,8 @@ double medianMs(Work&& work) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int commits = argc > 1 ? std::atoi(argv[1]) : 80000;
-  const QString folder = argc > 2 ? QString(argv[2]) : QDir::tempPath() + "/vistrel-bench";
-  QDir().mkpath(folder);
-  qputenv("HOME", folder.toUtf8());
-  qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
 
-  const Report report = fetch({"overview", QString::fromStdString(sharedRepository(folder.toStdString(), commits)), ""});
+  const Report report = fetch({"overview", QString::fromStdString(benchRepository(argc, argv)), ""});
   const QStringList authors = Index(report).authors.keys();
   const Choices fixed;
   std::printf("report: %lld commits, %lld files, %lld authors\n", qlonglong(report.Commits.size()),
