@@ -3,6 +3,7 @@
 #include "date_style.h"
 
 #include <QByteArray>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,13 @@ QString date(const Commit* commit) {
 }
 
 QString date(const std::optional<Commit>& commit) { return date(commit ? &*commit : nullptr); }
+
+QString grouped(qint64 value) { return QLocale().toString(value); }
+
+QString percent(double share) {
+  const QLocale locale;
+  return locale.toString(share * 100, 'f', 1) + locale.percent();
+}
 
 Domain growthDomain(const QList<qint64>& values) {
   if (values.isEmpty()) return {0, 1};

@@ -1,7 +1,7 @@
 #pragma once
 // Values every page shares: the page table, the chart colours, an author's
-// colour, a commit's date text, the growth chart's range and the activity
-// strip's buckets. All pure; the constant tables are built once, thread-safely.
+// colour, a commit's date text, counts and shares as the user's locale writes
+// them, the growth chart's range and the activity strip's buckets. All pure; the constant tables are built once, thread-safely.
 
 #include "records.h"
 
@@ -43,6 +43,11 @@ QColor ownerColor(const std::optional<QString>& author);
 // A commit's instant as an abbreviated date; "—" for none.
 QString date(const Commit* commit);
 QString date(const std::optional<Commit>& commit);
+
+// An integer with the locale's digit grouping ("12,345" in English).
+QString grouped(qint64 value);
+// A share (0.1234) as a percentage with one fraction digit ("12.3%").
+QString percent(double share);
 
 struct Domain {
   double lower = 0;

@@ -53,6 +53,27 @@ TEST(Presentation, CommitDate) {
   EXPECT_EQ(date(commit("a", local(2024, 1, 5), {})), "Jan 5, 2024");
 }
 
+TEST(Presentation, CountsAndShares) {
+  struct Case {
+    qint64 value;
+    QString text;
+  };
+  for (const Case& c : QList<Case>{{0, "0"}, {999, "999"}, {1543, "1,543"}, {-1234567, "-1,234,567"}})
+    EXPECT_EQ(grouped(c.value), c.text) << c.value;
+  struct Share {
+    double share;
+    QString text;
+  };
+  for (const Share& c : QList<Share>{{0, "0.0%"}, {0.1234, "12.3%"}, {4.0 / 17, "23.5%"}, {1, "100.0%"}})
+    EXPECT_EQ(percent(c.share), c.text) << c.share;
+  QLocale::setDefault(QLocale("de_DE"));
+  const QString germanCount = grouped(12345);
+  const QString germanShare = percent(0.5);
+  QLocale::setDefault(QLocale::system());
+  EXPECT_EQ(germanCount, "12.345");
+  EXPECT_EQ(germanShare, "50,0%");
+}
+
 TEST(Presentation, GrowthDomain) {
   struct Case {
     QList<qint64> values;
