@@ -6,8 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,41 +72,100 @@ std::string ErrorLog::text() const {
   return head_ + "\n... omitting " + std::to_string(dropped_) + " bytes ...\n" + ordered;
 }
 
+namespace {
+
+// What the started child needs, prepared before it exists: between vfork and
+// exec only system calls run, on memory the parent does not touch meanwhile.
+struct Launch {
+  const char* program;
+  char* const* argv;
+  char* const* envp;
+  const char* directory;  // nullptr keeps ours
+  int stdinFrom, stdoutTo, stderrTo;  // -1 leaves the stream as it is
+  pid_t parent;
+  const sigset_t* mask;  // the caller's signal mask, restored before exec
+  int error = 0;         // set by the child when it cannot start
+};
+
+void take(int from, int to) {
+  if (from < 0) return;
+  if (from == to)
+    ::fcntl(to, F_SETFD, 0);  // keep it open across exec
+  else
+    ::dup2(from, to);
+}
+
+// Shares our memory until it execs, so it starts fast however large the
+// engine has grown. It dies with the thread that started it: nothing it runs
+// outlives the engine, even when the engine is killed.
+__attribute__((noinline)) pid_t launch(Launch& l) {
+  const pid_t pid = ::vfork();
+  if (pid != 0) return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != l.parent) ::_exit(127);  // the engine ended before the line above
+  take(l.stdinFrom, 0);
+  take(l.stdoutTo, 1);
+  take(l.stderrTo, 2);
+  // Programs rely on dying quietly of a broken pipe, which we ignore; a
+  // handler of ours would not exist after exec.
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  ::sigaction(SIGPIPE, &defaults, nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+        current.sa_handler != SIG_IGN)
+      ::sigaction(signal, &defaults, nullptr);
+  }
+  ::sigprocmask(SIG_SETMASK, l.mask, nullptr);
+  if (l.directory && ::chdir(l.directory) != 0) {
+    l.error = errno;
+    ::_exit(127);
+  }
+  ::execve(l.program, l.argv, l.envp);
+  l.error = errno;
+  ::_exit(127);
+}
+
+}  // namespace
+
 Child::Child(const Spawn& spawn, std::string input, OutputMode output, ErrorMode error)
     : input_(std::move(input)) {
   Pipe inPipe;
   Pipe outPipe;
   Pipe errPipe;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inPipe.read, 0);
-  if (output == OutputMode::Pipe)
-    posix_spawn_file_actions_adddup2(&actions, outPipe.write, 1);
-  else
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  if (error == ErrorMode::Collect || error == ErrorMode::CollectAll)
-    posix_spawn_file_actions_adddup2(&actions, errPipe.write, 2);
-  else if (error == ErrorMode::Discard)
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (!spawn.directory.empty())
-    posix_spawn_file_actions_addchdir_np(&actions, spawn.directory.c_str());
-
-  // The child must not inherit our ignored SIGPIPE: git relies on dying quietly.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
+  const bool collect = error == ErrorMode::Collect || error == ErrorMode::CollectAll;
+  int devNull = -1;
+  if (output == OutputMode::Discard || error == ErrorMode::Discard) {
+    devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull < 0) throw Failure(systemError(errno));
+  }
   auto argv = pointers(spawn.arguments, &spawn.program);
   auto envp = pointers(spawn.environment, nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, spawn.program.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) throw Failure(systemError(failed));
+  sigset_t all, mask;
+  sigfillset(&all);
+  Launch l{spawn.program.c_str(),
+           argv.data(),
+           envp.data(),
+           spawn.directory.empty() ? nullptr : spawn.directory.c_str(),
+           inPipe.read,
+           output == OutputMode::Pipe ? outPipe.write : devNull,
+           collect ? errPipe.write : error == ErrorMode::Discard ? devNull : -1,
+           ::getpid(),
+           &mask};
+  // No handler of ours may run in the child while it shares our memory.
+  ::pthread_sigmask(SIG_SETMASK, &all, &mask);
+  const pid_t pid = launch(l);
+  const int launchErrno = errno;
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  if (devNull >= 0) ::close(devNull);
+  if (pid < 0) throw Failure(systemError(launchErrno));
+  if (l.error != 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    throw Failure(systemError(l.error));
+  }
   pid_ = pid;
 
   in_ = inPipe.write;
@@ -115,7 +175,7 @@ Child::Child(const Spawn& spawn, std::string input, OutputMode output, ErrorMode
     outPipe.read = -1;
   }
   if (error == ErrorMode::CollectAll) errors_.keepAll();
-  if (error == ErrorMode::Collect || error == ErrorMode::CollectAll) {
+  if (collect) {
     err_ = errPipe.read;
     errPipe.read = -1;
   }
@@ -218,8 +278,15 @@ int Child::wait() {
     if (errno != EINTR) throw Failure(systemError(errno));
   }
   pid_ = -1;
-  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + signal_;
   return status_;
+}
+
+std::string Child::exitText() const {
+  if (signal_ == 0) return "exit status " + std::to_string(status_);
+  const char* name = ::strsignal(signal_);
+  return std::string("signal: ") + (name ? name : std::to_string(signal_).c_str());
 }
 
 bool Reader::fill() {

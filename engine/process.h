@@ -6,6 +6,10 @@
 // or passed through. All three are served in one poll loop, so a large input
 // can never deadlock against a full output pipe. The destructor kills and
 // reaps a child that was not waited for.
+//
+// A child is killed when the thread that started it ends (and so when the
+// process dies, however it dies): start, read and wait for a child on one
+// thread, as every owner here does.
 
 #include <cstddef>
 #include <string>
@@ -56,6 +60,10 @@ class Child {
 
   // Drains what is left and reaps the child: its exit status, or 128 plus the signal.
   int wait();
+  // After wait(): the signal that killed the child, or 0 when it exited.
+  int signal() const { return signal_; }
+  // After wait(): "exit status N", or the text of the signal that killed it.
+  std::string exitText() const;
 
   std::string errorText() const { return errors_.text(); }
   int pid() const { return pid_; }
@@ -70,6 +78,7 @@ class Child {
   size_t written_ = 0;
   ErrorLog errors_;
   int status_ = -1;
+  int signal_ = 0;
 };
 
 // Pull reader over a child's output with the two reads that git's formats need.

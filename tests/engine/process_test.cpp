@@ -27,6 +27,23 @@ TEST(Child, ReportsExitStatusAndBoundedStandardError) {
                       std::string(32768, 'b'));
 }
 
+TEST(Child, TellsAnExitFromADeathBySignal) {
+  struct Case {
+    const char* script;
+    int status, signal;
+    const char* text;
+  };
+  for (const Case& c : {Case{"exit 0", 0, 0, "exit status 0"}, Case{"exit 3", 3, 0, "exit status 3"},
+                        Case{"kill -KILL $$", 137, 9, "signal: Killed"},
+                        Case{"kill -TERM $$", 143, 15, "signal: Terminated"}}) {
+    Child child(Spawn{"/bin/sh", {"-c", c.script}, "", {"PATH=/usr/bin:/bin"}}, "",
+                OutputMode::Pipe, ErrorMode::Collect);
+    EXPECT_EQ(child.wait(), c.status) << c.script;
+    EXPECT_EQ(child.signal(), c.signal) << c.script;
+    EXPECT_EQ(child.exitText(), c.text) << c.script;
+  }
+}
+
 TEST(Child, MissingProgramAndFolderFailToStart) {
   EXPECT_THROW(Child(Spawn{"/nonexistent/program", {}, "", {}}, "", OutputMode::Pipe,
                      ErrorMode::Discard),
