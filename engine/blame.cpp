@@ -89,9 +89,8 @@ std::vector<Attribution> blame(const Git& git, const std::string& tip, const std
     throw Failure("Binary files have no line attribution.");
   if (std::count(content.begin(), content.end(), '\n') > kBlameLines)
     throw Failure("Blame is limited to 50,000 lines.");
-  Child& child = attribution.child();
-  const std::string output = child.readAll();
-  if (child.wait() != 0) throw Failure(child.errorText());
+  const std::string output = attribution.child().readAll();
+  attribution.finish();
   return parseBlame(output);
 }
 

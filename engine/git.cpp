@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -18,6 +19,11 @@ std::string parentOf(std::string path) {
   path.resize(slash);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
+}
+
+// A child killed by a signal has answered nothing, whatever it wrote.
+void refuseKilled(const Child& child) {
+  if (child.signal() != 0) throw Failure(child.exitText());
 }
 
 }  // namespace
@@ -66,6 +72,7 @@ Git::Outcome Git::capture(const std::vector<std::string>& arguments) const {
   Child child(command(arguments), "", OutputMode::Pipe, ErrorMode::Collect);
   std::string output = child.readAll();
   const int status = child.wait();
+  refuseKilled(child);
   return {status, std::move(output), child.errorText()};
 }
 
@@ -78,19 +85,25 @@ std::string Git::run(const std::vector<std::string>& arguments) const {
 }
 
 bool Git::succeeds(const std::vector<std::string>& arguments) const {
+  std::optional<Child> child;
   try {
-    Child child(command(arguments), "", OutputMode::Discard, ErrorMode::Discard);
-    return child.wait() == 0;
+    child.emplace(command(arguments), "", OutputMode::Discard, ErrorMode::Discard);
   } catch (const Failure&) {
     return false;
   }
+  const bool ok = child->wait() == 0;
+  refuseKilled(*child);
+  return ok;
 }
 
 Git::Stream::Stream(const Git& git, const std::vector<std::string>& arguments, std::string input,
                     ErrorMode error)
-    : child_(git.command(arguments), std::move(input), OutputMode::Pipe, error), reader_(child_) {}
+    : child_(git.command(arguments), std::move(input), OutputMode::Pipe, error),
+      reader_(child_),
+      collected_(error == ErrorMode::Collect || error == ErrorMode::CollectAll) {}
 
 void Git::Stream::finish() {
   const int status = child_.wait();
-  if (status != 0) throw Failure("exit status " + std::to_string(status));
+  refuseKilled(child_);
+  if (status != 0) throw Failure(collected_ ? child_.errorText() : child_.exitText());
 }

@@ -3,8 +3,10 @@
 // options, the repository as working directory and a replaced environment.
 //
 // Three ways to run: captured (output whole, failure = git's standard error),
-// status-only (success or not, never an engine failure) and streamed (output
-// read by the caller, failure = "exit status N").
+// status-only (success or not) and streamed (output read by the caller,
+// failure = "exit status N", or git's standard error when it is collected).
+// A git killed by a signal fails every way of running with the signal's text:
+// what it wrote before is never taken for an answer.
 
 #include "process.h"
 
@@ -25,6 +27,7 @@ class Git {
   std::string run(const std::vector<std::string>& arguments) const;
 
   // Captured run whose output is kept exactly, for callers with their own status rules.
+  // Throws when git was killed by a signal.
   struct Outcome {
     int status;
     std::string output;
@@ -32,7 +35,8 @@ class Git {
   };
   Outcome capture(const std::vector<std::string>& arguments) const;
 
-  // Status-only run: true when git exits 0.
+  // Status-only run: true when git exits 0, false when it fails or cannot start.
+  // Throws when git was killed by a signal.
   bool succeeds(const std::vector<std::string>& arguments) const;
 
   // Streamed run: the caller reads the child's output, then calls finish().
@@ -42,12 +46,14 @@ class Git {
            ErrorMode error = ErrorMode::Discard);
     Reader& reader() { return reader_; }
     Child& child() { return child_; }
-    // Waits for git; throws "exit status N" when it failed.
+    // Waits for git; throws when it failed: its collected standard error, else
+    // "exit status N"; the signal's text when it was killed.
     void finish();
 
    private:
     Child child_;
     Reader reader_;
+    bool collected_;
   };
 
  private:

@@ -9,7 +9,7 @@ ListedIds::ListedIds(const Git& git, std::vector<std::string> arguments)
 
 void ListedIds::list(std::stop_token stop, const Git& git,
                      const std::vector<std::string>& arguments) {
-  std::string failure;
+  std::optional<std::string> failure;
   try {
     Git::Stream stream(git, arguments, "", ErrorMode::Collect);
     std::string line;
@@ -22,9 +22,9 @@ void ListedIds::list(std::stop_token stop, const Git& git,
       ids_.push_back(std::move(line));
       if (ids_.size() % 256 == 0) arrived_.notify_all();
     }
-    // Stopped early, the stream's end kills git; otherwise its status counts.
-    if (!stop.stop_requested() && stream.child().wait() != 0)
-      failure = stream.child().errorText();
+    // Stopped early, the stream's end kills git; otherwise its status counts:
+    // a listing cut short by a dying git is a failure, never a short list.
+    if (!stop.stop_requested()) stream.finish();
   } catch (const std::exception& error) {
     failure = error.what();
   }
@@ -38,7 +38,7 @@ std::vector<std::string> ListedIds::ids(size_t from, size_t count) {
   std::unique_lock guard(lock_);
   arrived_.wait(guard,
                 [&] { return ended_ || (ids_.size() >= from && ids_.size() - from >= count); });
-  if (!failure_.empty()) throw Failure(failure_);
+  if (failure_) throw Failure(*failure_);
   if (from >= ids_.size()) return {};
   const auto begin = ids_.begin() + static_cast<ptrdiff_t>(from);
   return {begin, begin + static_cast<ptrdiff_t>(std::min(count, ids_.size() - from))};

@@ -2,13 +2,15 @@
 // ListedIds: the lines of one git listing (such as "rev-list <tip> --"),
 // read on a thread of its own while history workers take the ids that have
 // arrived, so reading batches need not wait for the whole list. A failed
-// listing fails with git's error text; going away early stops git.
+// listing fails with git's error text (a killed git with the signal's);
+// going away early stops git.
 
 #include "history.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,6 @@ class ListedIds : public IdSource {
   std::condition_variable arrived_;
   std::deque<std::string> ids_;
   bool ended_ = false;
-  std::string failure_;
+  std::optional<std::string> failure_;
   std::jthread reader_;  // last: it stops and joins before the rest goes away
 };

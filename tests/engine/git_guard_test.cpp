@@ -1,0 +1,168 @@
+// The guards around every git run, tried as a hostile repository would: no
+// program named by the repository runs, a git that dies never passes for an
+// answer, and no git outlives the engine.
+
+#include "fixture.h"
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kPlainGit = {"PATH=/usr/bin:/bin", "GIT_CONFIG_NOSYSTEM=1",
+                                            "GIT_CONFIG_GLOBAL=/dev/null"};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Process {
+  int pid;
+  int parent;
+  char state;
+  std::string commandLine;  // arguments joined by spaces
+  std::string directory;    // working directory; "" when gone
+};
+
+std::vector<Process> processes() {
+  std::vector<Process> list;
+  std::error_code error;  // processes come and go while they are listed
+  for (auto it = fs::directory_iterator("/proc", error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    const fs::directory_entry& entry = *it;
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = readFile(entry.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 >= stat.size()) continue;
+    Process p{std::stoi(name), 0, stat[close + 2], "", ""};
+    p.parent = std::atoi(stat.c_str() + close + 4);
+    std::string line = readFile(entry.path() / "cmdline");
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    p.commandLine = line;
+    std::error_code ignored;
+    p.directory = fs::read_symlink(entry.path() / "cwd", ignored).string();
+    list.push_back(p);
+  }
+  return list;
+}
+
+// Waits for a condition that the fixture makes certain to come, never for a duration.
+bool eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 60000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// Live (not yet reaped and not a zombie) processes working in `folder`.
+std::vector<Process> workingIn(const std::string& folder) {
+  std::vector<Process> found;
+  for (const Process& p : processes())
+    if (p.state != 'Z' && p.directory == folder) found.push_back(p);
+  return found;
+}
+
+// The engine started as a child of this test, so its git children can be found.
+class RunningEngine {
+ public:
+  RunningEngine(const EngineHome& home, const std::vector<std::string>& arguments)
+      : child_(Spawn{tessaryPath(), arguments, "",
+                     {"HOME=" + home.path(), "XDG_DATA_HOME=" + home.dataFolder(),
+                      "PATH=/usr/bin:/bin"}},
+               "", OutputMode::Pipe, ErrorMode::CollectAll) {}
+  int pid() const { return child_.pid(); }
+  // The engine's git child whose arguments hold `text`, once it runs.
+  std::optional<Process> gitChild(const std::string& text) const {
+    std::optional<Process> found;
+    eventually([&] {
+      for (const Process& p : processes())
+        if (p.parent == pid() && p.commandLine.find(text) != std::string::npos) found = p;
+      return found.has_value();
+    });
+    return found;
+  }
+  Ran finish() {
+    Ran ran;
+    ran.out = child_.readAll();
+    ran.status = child_.wait();
+    ran.err = child_.errorText();
+    return ran;
+  }
+
+ private:
+  Child child_;
+};
+
+// 4000 first-parent commits and a tip that merges a side commit whose object
+// is a FIFO: listing every reachable commit blocks on it for good, while the
+// first-parent line, the branches and the tip's files read normally.
+class BlockedListing : public ::testing::Test {
+ protected:
+  EngineHome home;
+  Repo repo;
+  void SetUp() override {
+    std::string stream;
+    for (int i = 1; i <= 4000; ++i) {
+      const std::string n = std::to_string(i);
+      stream += "commit refs/heads/main\ncommitter Ada <ada@example.com> " +
+                std::to_string(1700000000 + i) + " +0000\ndata " + std::to_string(n.size()) +
+                "\n" + n + "\nM 100644 inline f.txt\ndata " + std::to_string(n.size() + 1) +
+                "\n" + n + "\n\n";
+    }
+    repo.fastImport(stream);
+    const std::string tree = trimmed(repo.git({"rev-parse", "main^{tree}"}));
+    const std::string side =
+        trimmed(repo.git({"commit-tree", tree, "-p", "main~1", "-m", "side"}));
+    const std::string merge =
+        trimmed(repo.git({"commit-tree", tree, "-p", "main", "-p", side, "-m", "merge"}));
+    repo.git({"update-ref", "refs/heads/main", merge});
+    const std::string object = repo.root() + "/.git/objects/" + side.substr(0, 2) + "/" + side.substr(2);
+    ASSERT_TRUE(fs::remove(object));
+    ASSERT_EQ(::mkfifo(object.c_str(), 0600), 0);
+  }
+  std::vector<std::string> storedOverviews() const {
+    if (!fs::exists(home.database())) return {};
+    return sqlRows(home.database(), "SELECT k FROM cache");
+  }
+};
+
+TEST_F(BlockedListing, AKilledListingFailsTheRunAndStoresNothing) {
+  const std::vector<std::string> before = storedOverviews();
+  RunningEngine engine(home, {"index", repo.root()});
+  const std::optional<Process> reachable = engine.gitChild("rev-list " + repo.head() + " -- ");
+  ASSERT_TRUE(reachable) << "no listing of reachable commits";
+  ASSERT_EQ(::kill(reachable->pid, SIGKILL), 0);
+  const Ran ran = engine.finish();
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out.find("\"Commits\""), std::string::npos) << ran.out.substr(0, 200);
+  EXPECT_EQ(ran.err, "signal: Killed\n");
+  EXPECT_EQ(storedOverviews(), before);
+}
+
+TEST_F(BlockedListing, GitEndsWithTheEngine) {
+  RunningEngine engine(home, {"index", repo.root()});
+  const std::optional<Process> blocked = engine.gitChild("rev-list " + repo.head() + " -- ");
+  ASSERT_TRUE(blocked);
+  ASSERT_EQ(::kill(engine.pid(), SIGKILL), 0);
+  engine.finish();
+  EXPECT_TRUE(eventually([&] { return workingIn(repo.root()).empty(); }))
+      << "git outlived the engine";
+}
+
+}  // namespace
