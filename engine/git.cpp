@@ -54,6 +54,10 @@ Git::Git(std::string repo) : repo_(std::move(repo)) {
       "GIT_CONFIG_GLOBAL=/dev/null",
       "GIT_TERMINAL_PROMPT=0",
       "GIT_CEILING_DIRECTORIES=" + parentOf(repo_),
+      // Never fetch a missing object: a repository's own protocol.<name>.allow
+      // overrides protocol.allow=never, and its remote may name a program.
+      "GIT_NO_LAZY_FETCH=1",
+      "GIT_ALLOW_PROTOCOL=none",
   };
 }
 

@@ -165,4 +165,52 @@ TEST_F(BlockedListing, GitEndsWithTheEngine) {
       << "git outlived the engine";
 }
 
+// A partial clone whose promisor remote runs a probe that leaves a marker.
+TEST(HostileRemote, MissingObjectsAreNeverFetched) {
+  TempDir dir;
+  Repo server;
+  server.write("a.txt", "alpha\n");
+  server.write("sub/b.txt", "beta\n");
+  server.commit("first");
+  server.git({"config", "uploadpack.allowFilter", "true"});
+  const std::string clone = dir.path() + "/clone";
+  // Without a checkout nothing is fetched: every blob is missing.
+  const Ran cloned = runProgram("/usr/bin/git",
+                                {"clone", "-q", "--no-checkout", "--filter=blob:none",
+                                 "file://" + server.root(), clone},
+                                kPlainGit);
+  ASSERT_EQ(cloned.status, 0) << cloned.err;
+  const std::string marker = dir.path() + "/marker";
+  const std::string probe = dir.path() + "/probe.sh";
+  std::ofstream(probe) << "#!/bin/sh\ntouch '" << marker << "'\n";
+  fs::permissions(probe, fs::perms::owner_all);
+  gitAt(clone, {"config", "remote.origin.url", "ext::sh " + probe});
+  gitAt(clone, {"config", "protocol.ext.allow", "always"});
+  const std::string blob = gitAt(clone, {"rev-parse", "HEAD:a.txt"});
+
+  // The fixture is hostile: git guarded by protocol.allow=never alone runs the probe.
+  runProgram("/usr/bin/git", {"-c", "protocol.allow=never", "cat-file", "-p", blob}, kPlainGit,
+             clone);
+  ASSERT_TRUE(fs::exists(marker)) << "the probe did not run; the fixture proves nothing";
+  fs::remove(marker);
+
+  EngineHome home;
+  const std::string tip = gitAt(clone, {"rev-parse", "HEAD"});
+  const std::vector<std::vector<std::string>> requests = {
+      {"overview", clone},       {"index", clone},
+      {"tree", clone, tip},      {"blame", clone, tip, "a.txt"},
+      {"source", clone, blob},   {"before", clone, tip, "sub/b.txt"},
+      {"show", clone, tip, ""},  {"grep", clone, tip, "alpha"},
+      {"timeline", clone, tip, "a.txt"}, {"dependencies", clone, tip}};
+  for (const auto& request : requests) {
+    const Ran ran = home.run(request);
+    EXPECT_FALSE(fs::exists(marker)) << request[0] << " ran the remote's program";
+    fs::remove(marker);
+    if (request[0] == "tree" || request[0] == "blame" || request[0] == "source") {
+      EXPECT_EQ(ran.status, 1) << request[0];
+      EXPECT_NE(ran.err.find("fetch"), std::string::npos) << request[0] << ": " << ran.err;
+    }
+  }
+}
+
 }  // namespace
