@@ -1,26 +1,22 @@
 #pragma once
-// Advisor: the change advisor's suggestions (page 9). Until the page is built
-// it shows its title; the constructor already takes the page's starting state.
+// Advisor: the change advisor's suggestions. Until the page is built it shows
+// its title; its starting state is already held in its members.
 
 #include <optional>
 
 #include "core/advisor.h"
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Advisor : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Advisor(Store& s, const Report& r, bool live, bool includeHidden, std::optional<Suggestion> evidence,
-          QWidget* parent = nullptr);
+  Advisor(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
-  bool live_;
-  bool includeHidden_;
+  bool live_ = true;
+  bool includeHidden_ = false;
   std::optional<Suggestion> evidence_;
 };

@@ -1,4 +1,4 @@
-#include "coupling_page.h"
+#include "analysis/coupling_page.h"
 
-Coupling::Coupling(bool graph, Store& s, const Report& r, QWidget* parent)
-    : PagePlaceholder(4, parent), graph_(graph), s_(s), r_(r) {}
+Coupling::Coupling(Store& s, const Report& r, QWidget* parent)
+    : PagePlaceholder(PageId::ChangeCoupling, s, parent), r_(r) {}

@@ -1,21 +1,18 @@
 #pragma once
-// Coupling: files that change together, as a list or a network (page 4). Until
-// the page is built it shows its title; the constructor already takes the
-// page's starting state.
+// Coupling: files that change together, as a list or a network. Until the page
+// is built it shows its title; its starting state is already held in its
+// members.
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Coupling : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Coupling(bool graph, Store& s, const Report& r, QWidget* parent = nullptr);
+  Coupling(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  bool graph_;
-  Store& s_;
   Report r_;
+  bool graph_ = true;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// FileTimeline: the history of the selected file (page 10). Until the page is
-// built it shows its title; the constructor already takes the page's starting
-// state.
+// FileTimeline: the history of the selected file. Until the page is built it
+// shows its title; its starting state is already held in its members.
 
 #include <QDateTime>
 #include <QList>
@@ -9,25 +8,20 @@
 #include <optional>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class FileTimeline : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  FileTimeline(Store& s, const Report& r, QList<Revision> rows, QString failure, bool busy,
-               std::optional<QString> selection, bool monthly, std::optional<QDateTime> selectedDate,
-               QWidget* parent = nullptr);
+  FileTimeline(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
   QList<Revision> rows_;
   QString failure_;
-  bool busy_;
+  bool busy_ = false;
   std::optional<QString> selection_;
-  bool monthly_;
+  bool monthly_ = false;
   std::optional<QDateTime> selectedDate_;
 };

@@ -1,3 +1,4 @@
-#include "hotspots_page.h"
+#include "analysis/hotspots_page.h"
 
-Hotspots::Hotspots(Store& s, QWidget* parent) : PagePlaceholder(3, parent), s_(s) {}
+Hotspots::Hotspots(Store& s, const Report& r, QWidget* parent)
+    : PagePlaceholder(PageId::Hotspots, s, parent), r_(r) {}

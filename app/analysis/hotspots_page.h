@@ -1,17 +1,16 @@
 #pragma once
-// Hotspots: the hotspot ranking (page 3). Until the page is built it shows its
-// title; the constructor already takes the page's starting state.
+// Hotspots: the hotspot ranking. Until the page is built it shows its title;
+// its starting state is already held in its members.
 
-#include "page_placeholder.h"
-
-class Store;
+#include "core/records.h"
+#include "kit/page_placeholder.h"
 
 class Hotspots : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  explicit Hotspots(Store& s, QWidget* parent = nullptr);
+  Hotspots(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
+  Report r_;
 };

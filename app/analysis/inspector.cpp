@@ -1,10 +1,10 @@
-#include "inspector.h"
+#include "analysis/inspector.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "appearance.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "kit/type_scale.h"
 
 Inspector::Inspector(Store& s, const Report& r, QWidget* parent) : QWidget(parent), s_(s), r_(r) {
   setObjectName(QStringLiteral("inspector"));

@@ -1,7 +1,4 @@
-#include "overview.h"
+#include "analysis/overview.h"
 
-#include <utility>
-
-Overview::Overview(Store& s, const Report& r, std::optional<QDateTime> hover,
-                   std::optional<QDateTime> heatDay, QWidget* parent)
-    : PagePlaceholder(0, parent), s_(s), r_(r), hover_(std::move(hover)), heatDay_(std::move(heatDay)) {}
+Overview::Overview(Store& s, const Report& r, QWidget* parent)
+    : PagePlaceholder(PageId::Overview, s, parent), r_(r) {}

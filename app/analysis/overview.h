@@ -1,25 +1,20 @@
 #pragma once
-// Overview: the dashboard of the loaded report (page 0). Until the page is
-// built it shows its title; the constructor already takes the page's starting
-// state.
+// Overview: the dashboard of the loaded report. Until the page is built it
+// shows its title; its starting state is already held in its members.
 
 #include <QDateTime>
 #include <optional>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Overview : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Overview(Store& s, const Report& r, std::optional<QDateTime> hover, std::optional<QDateTime> heatDay,
-           QWidget* parent = nullptr);
+  Overview(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
   std::optional<QDateTime> hover_;
   std::optional<QDateTime> heatDay_;

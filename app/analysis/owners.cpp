@@ -1,11 +1,4 @@
-#include "owners.h"
+#include "analysis/owners.h"
 
-#include <utility>
-
-Owners::Owners(Store& s, const Report& r, QString directory, int filter, QString query, QWidget* parent)
-    : PagePlaceholder(11, parent),
-      s_(s),
-      r_(r),
-      directory_(std::move(directory)),
-      filter_(filter),
-      query_(std::move(query)) {}
+Owners::Owners(Store& s, const Report& r, QWidget* parent)
+    : PagePlaceholder(PageId::CodeOwnership, s, parent), r_(r) {}

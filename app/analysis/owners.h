@@ -1,24 +1,21 @@
 #pragma once
-// Owners: who owns which paths (page 11). Until the page is built it shows its
-// title; the constructor already takes the page's starting state.
+// Owners: who owns which paths. Until the page is built it shows its title; its
+// starting state is already held in its members.
 
 #include <QString>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Owners : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Owners(Store& s, const Report& r, QString directory, int filter, QString query, QWidget* parent = nullptr);
+  Owners(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
   QString directory_;
-  int filter_;
+  int filter_ = 0;
   QString query_;
 };

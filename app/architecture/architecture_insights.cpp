@@ -1,4 +1,4 @@
-#include "architecture_insights.h"
+#include "architecture/architecture_insights.h"
 
 ArchitectureInsights::ArchitectureInsights(Store& s, const Report& r, QWidget* parent)
-    : PagePlaceholder(14, parent), s_(s), r_(r) {}
+    : PagePlaceholder(PageId::ArchitectureInsights, s, parent), r_(r) {}

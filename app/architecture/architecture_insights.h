@@ -1,12 +1,9 @@
 #pragma once
-// ArchitectureInsights: the structural findings (page 14). Until the page is
-// built it shows its title; the constructor already takes the page's starting
-// state.
+// ArchitectureInsights: the structural findings. Until the page is built it
+// shows its title; its starting state is already held in its members.
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class ArchitectureInsights : public PagePlaceholder {
   Q_OBJECT
@@ -15,6 +12,5 @@ class ArchitectureInsights : public PagePlaceholder {
   ArchitectureInsights(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Dependencies: the local import graph (page 13). Until the page is built it
-// shows its title; the constructor already takes the page's starting state.
+// Dependencies: the local import graph. Until the page is built it shows its
+// title; its starting state is already held in its members.
 
 #include <QHash>
 #include <QString>
@@ -8,20 +8,15 @@
 #include <optional>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Dependencies : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Dependencies(Store& s, const Report& r, std::optional<ModuleGraph> graph, QHash<QString, QString> mapping,
-               QStringList keys, QString failure, QStringList trail, QString search, int mode,
-               QStringList impact, QString focus, QWidget* parent = nullptr);
+  Dependencies(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
   std::optional<ModuleGraph> graph_;
   QHash<QString, QString> mapping_;
@@ -29,7 +24,7 @@ class Dependencies : public PagePlaceholder {
   QString failure_;
   QStringList trail_;
   QString search_;
-  int mode_;
+  int mode_ = 0;
   QStringList impact_;
   QString focus_;
 };

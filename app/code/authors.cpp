@@ -1,3 +1,4 @@
-#include "authors.h"
+#include "code/authors.h"
 
-Authors::Authors(Store& s, QWidget* parent) : PagePlaceholder(5, parent), s_(s) {}
+Authors::Authors(Store& s, const Report& r, QWidget* parent)
+    : PagePlaceholder(PageId::Contributors, s, parent), r_(r) {}

@@ -1,17 +1,16 @@
 #pragma once
-// Authors: the contributors (page 5). Until the page is built it shows its
-// title; the constructor already takes the page's starting state.
+// Authors: the contributors. Until the page is built it shows its title; its
+// starting state is already held in its members.
 
-#include "page_placeholder.h"
-
-class Store;
+#include "core/records.h"
+#include "kit/page_placeholder.h"
 
 class Authors : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  explicit Authors(Store& s, QWidget* parent = nullptr);
+  Authors(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
+  Report r_;
 };

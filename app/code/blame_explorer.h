@@ -1,7 +1,6 @@
 #pragma once
-// BlameExplorer: the blame of one file at one commit (page 12). Until the page
-// is built it shows its title; the constructor already takes the page's
-// starting state.
+// BlameExplorer: the blame of one file at one commit. Until the page is built
+// it shows its title; its starting state is already held in its members.
 
 #include <QList>
 #include <QPair>
@@ -9,26 +8,21 @@
 #include <optional>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class BlameExplorer : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  BlameExplorer(Store& s, const Report& r, QString revision, QList<Attribution> lines,
-                std::optional<qint64> selected, QString query, bool busy, QString failure,
-                QList<QPair<QString, QString>> trail, QWidget* parent = nullptr);
+  BlameExplorer(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
   QString revision_;
   QList<Attribution> lines_;
   std::optional<qint64> selected_;
   QString query_;
-  bool busy_;
+  bool busy_ = false;
   QString failure_;
   QList<QPair<QString, QString>> trail_;
 };

@@ -1,4 +1,4 @@
-#include "code_rows.h"
+#include "code/code_rows.h"
 
 #include <QStringView>
 #include <QTextBoundaryFinder>

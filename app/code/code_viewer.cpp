@@ -1,10 +1,10 @@
-#include "code_viewer.h"
+#include "code/code_viewer.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "core/settings.h"
-#include "type_scale.h"
+#include "kit/type_scale.h"
 
 CodeViewer::CodeViewer(const QString& content, bool patch, QWidget* parent)
     : QWidget(parent), content_(content), patch_(patch) {

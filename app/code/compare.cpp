@@ -1,6 +1,4 @@
-#include "compare.h"
+#include "code/compare.h"
 
-#include <utility>
-
-Compare::Compare(Store& s, const Report& r, QString from, QString to, QWidget* parent)
-    : PagePlaceholder(8, parent), s_(s), r_(r), from_(std::move(from)), to_(std::move(to)) {}
+Compare::Compare(Store& s, const Report& r, QWidget* parent)
+    : PagePlaceholder(PageId::Compare, s, parent), r_(r) {}

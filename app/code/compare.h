@@ -1,22 +1,19 @@
 #pragma once
-// Compare: the comparison of two snapshots (page 8). Until the page is built it
-// shows its title; the constructor already takes the page's starting state.
+// Compare: the comparison of two snapshots. Until the page is built it shows
+// its title; its starting state is already held in its members.
 
 #include <QString>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Compare : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Compare(Store& s, const Report& r, QString from, QString to, QWidget* parent = nullptr);
+  Compare(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
   QString from_;
   QString to_;

@@ -1,4 +1,4 @@
-#include "highlight.h"
+#include "code/highlight.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,23 +1,21 @@
 #pragma once
-// History: the commit list (page 6). Until the page is built it shows its
-// title; the constructor already takes the page's starting state.
+// History: the commit list. Until the page is built it shows its title; its
+// starting state is already held in its members.
 
 #include <QList>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class History : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  History(Store& s, QList<Commit> commits, bool filter, int page, QWidget* parent = nullptr);
+  History(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
+  Report r_;
   QList<Commit> commits_;
-  bool filter_;
-  int page_;
+  bool filter_ = true;
+  int page_ = 0;
 };

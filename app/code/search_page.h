@@ -1,27 +1,23 @@
 #pragma once
-// Search: the search page (page 7). Until the page is built it shows its title;
-// the constructor already takes the page's starting state.
+// Search: the search page. Until the page is built it shows its title; its
+// starting state is already held in its members.
 
 #include <QSet>
 #include <QString>
 
 #include "core/records.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Search : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Search(Store& s, const Report& r, int mode, QString request, QSet<QString> hits, bool busy,
-         QWidget* parent = nullptr);
+  Search(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
-  int mode_;
+  int mode_ = 0;
   QString request_;
   QSet<QString> hits_;
-  bool busy_;
+  bool busy_ = false;
 };

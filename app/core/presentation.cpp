@@ -8,38 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QStringList& pages() {
-  static const QStringList titles = {
-      "Overview",           "Code Map",         "Time Machine",
-      "Hotspots",           "Change Coupling",  "Contributors",
-      "Commit History",     "Search",           "Compare",
-      "Change Advisor",     "File Timeline",    "Code Ownership",
-      "Git Blame Explorer", "Dependency Graph", "Architecture Insights",
-  };
-  return titles;
-}
-
-const QStringList& icons() {
-  static const QStringList names = {
-      "square.grid.2x2",
-      "rectangle.3.group",
-      "clock.arrow.circlepath",
-      "flame",
-      "link",
-      "person.2",
-      "point.3.connected.trianglepath.dotted",
-      "magnifyingglass",
-      "square.split.2x1",
-      "checklist",
-      "chart.xyaxis.line",
-      "person.2.badge.key",
-      "text.alignleft",
-      "arrow.triangle.branch",
-      "lightbulb",
-  };
-  return names;
-}
-
 QColor systemColor(SystemColor name, bool dark) {
   struct Pair {
     QRgb light;

@@ -1,7 +1,8 @@
 #pragma once
-// Values every page shares: the page table, the chart colours, an author's
-// colour, a commit's date text, counts and shares as the user's locale writes
-// them, the growth chart's range and the activity strip's buckets. All pure; the constant tables are built once, thread-safely.
+// Values every page shares: the chart colours, an author's colour, a
+// commit's date text, counts and shares as the user's locale writes them, the
+// growth chart's range and the activity strip's buckets. All pure; the
+// constant tables are built once, thread-safely.
 
 #include "records.h"
 
@@ -10,10 +11,6 @@
 #include <QStringList>
 
 #include <optional>
-
-// The fifteen page titles and their symbol names, in page order.
-const QStringList& pages();
-const QStringList& icons();
 
 // The named system colours (light and dark values).
 enum class SystemColor {

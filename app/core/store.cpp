@@ -154,7 +154,7 @@ void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh,
   graphCache.reset();
   setReport(loaded.report);
   setStep(loaded.report.Timeline.isEmpty() ? 0 : loaded.report.Timeline.size() - 1);
-  if (!automatic) setPage(0);
+  if (!automatic) setPage(PageId::Overview);
   setAuthorFilter(QString());
   if (!automatic) setPath(QString());
   setQuery(QString());
@@ -214,7 +214,7 @@ void Store::travel(const QString& hash) {
   const auto found = index_->position.constFind(hash);
   if (found == index_->position.constEnd()) return;
   setStep(*found);
-  setPage(2);
+  setPage(PageId::TimeMachine);
 }
 
 void Store::graph(const Report& report, const Task& task,

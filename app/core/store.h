@@ -11,6 +11,7 @@
 #include "core/index.h"
 #include "core/notifier.h"
 #include "core/outcome.h"
+#include "core/pages.h"
 #include "core/records.h"
 #include "core/task.h"
 
@@ -98,6 +99,7 @@ class Store : public QObject {
   void setReport(const std::optional<Report>& value);
   void setIndex(const std::shared_ptr<const Index>& value);
   void setPage(qint64 value);
+  void setPage(PageId id) { setPage(pageIndex(id)); }
   void setPath(const QString& value);
   void setStatus(const QString& value);
   void setError(const QString& value);

@@ -113,7 +113,7 @@ void Store::suggested(const std::shared_ptr<Watch>& watch, const QStringList& ro
 }
 
 void Store::finishPass(const std::shared_ptr<Watch>& watch, const QStringList& rows) {
-  if (!scanDate_.isValid() || !scanFailure_.isEmpty() || page_ == 9)
+  if (!scanDate_.isValid() || !scanFailure_.isEmpty() || page_ == pageIndex(PageId::ChangeAdvisor))
     setScanDate(QDateTime::currentDateTime());
   if (!scanFailure_.isEmpty()) setScanFailure(QString());
   watch->remembered = rows;

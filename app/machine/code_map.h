@@ -1,6 +1,6 @@
 #pragma once
-// CodeMap: the treemap of the tracked files (page 1). Until the page is built
-// it shows its title; the constructor already takes the page's starting state.
+// CodeMap: the treemap of the tracked files. Until the page is built it shows
+// its title; its starting state is already held in its members.
 
 #include <QList>
 #include <QSizeF>
@@ -8,27 +8,24 @@
 
 #include "core/records.h"
 #include "core/tree_delta.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class CodeMap : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  CodeMap(Store& s, QList<File> files, TreeDelta delta, QString revision, QString prefix, int size, int tint,
-          double zoom, QSizeF pan, QSizeF drag, double pinch, QWidget* parent = nullptr);
+  CodeMap(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
+  Report r_;
   QList<File> files_;
   TreeDelta delta_;
   QString revision_;
   QString prefix_;
-  int size_;
-  int tint_;
-  double zoom_;
+  int size_ = 0;
+  int tint_ = 0;
+  double zoom_ = 1.0;
   QSizeF pan_;
   QSizeF drag_;
-  double pinch_;
+  double pinch_ = 1.0;
 };

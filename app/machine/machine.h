@@ -1,7 +1,6 @@
 #pragma once
-// Machine: the time machine over the first-parent history (page 2). Until the
-// page is built it shows its title; the constructor already takes the page's
-// starting state.
+// Machine: the time machine over the first-parent history. Until the page is
+// built it shows its title; its starting state is already held in its members.
 
 #include <QDateTime>
 #include <QHash>
@@ -10,33 +9,27 @@
 
 #include "core/records.h"
 #include "core/tree_delta.h"
-#include "page_placeholder.h"
-
-class Store;
+#include "kit/page_placeholder.h"
 
 class Machine : public PagePlaceholder {
   Q_OBJECT
 
  public:
-  Machine(Store& s, const Report& r, QList<File> files, int mode, TreeDelta delta, bool reduceMotion,
-          bool exporting, bool playing, int speed, QString content, QString loaded,
-          QHash<QString, QList<File>> nearby, QString filter, QDateTime day, QList<Change> removed,
-          QWidget* parent = nullptr);
+  Machine(Store& s, const Report& r, QWidget* parent = nullptr);
 
  private:
-  Store& s_;
   Report r_;
   QList<File> files_;
-  int mode_;
+  int mode_ = 2;
   TreeDelta delta_;
   bool reduceMotion_;
-  bool exporting_;
-  bool playing_;
-  int speed_;
+  bool exporting_ = false;
+  bool playing_ = false;
+  int speed_ = 1;
   QString content_;
   QString loaded_;
   QHash<QString, QList<File>> nearby_;
   QString filter_;
-  QDateTime day_;
+  QDateTime day_ = QDateTime::currentDateTime();
   QList<Change> removed_;
 };

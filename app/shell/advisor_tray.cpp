@@ -1,10 +1,10 @@
-#include "advisor_tray.h"
+#include "shell/advisor_tray.h"
 
 #include <QAction>
 #include <QTimer>
 
 #include "core/settings.h"
-#include "symbols.h"
+#include "kit/symbols.h"
 
 QString candidatesText(int count) { return QStringLiteral("%1 review candidates").arg(count); }
 

@@ -1,4 +1,4 @@
-#include "alerts_authorization.h"
+#include "shell/alerts_authorization.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "app_icon.h"
+#include "shell/app_icon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <array>
 
-#include "colors.h"
+#include "kit/colors.h"
 
 QImage appIconImage(int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,7 @@
 // actions, each case carrying its payload; the File and Commit cases hold the
 // record as it was when the list was built.
 
+#include "core/pages.h"
 #include "core/records.h"
 
 #include <QList>
@@ -14,7 +15,7 @@
 
 struct Destination {
   struct Recent { QString path; };   // open that repository
-  struct Page { int index = 0; };    // show that page
+  struct Page { PageId page = PageId::Overview; };  // show that page
   struct Period { int days = 0; };   // select the period (0 = all time)
   struct File { ::File file; };      // select the file and show its source
   struct Commit { ::Commit commit; };  // show the commit's patch

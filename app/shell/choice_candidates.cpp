@@ -1,10 +1,10 @@
-#include "choice_candidates.h"
+#include "shell/choice_candidates.h"
 
 #include <QSet>
 
 #include <algorithm>
 
-#include "paths.h"
+#include "kit/paths.h"
 
 // Every keystroke builds one item per file and commit, so the constant
 // texts are shared rather than converted each time.

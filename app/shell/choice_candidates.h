@@ -7,7 +7,7 @@
 // file and commit.
 
 #include "core/task.h"
-#include "choice.h"
+#include "shell/choice.h"
 
 #include <QStringList>
 

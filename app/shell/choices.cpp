@@ -1,12 +1,12 @@
-#include "choices.h"
+#include "shell/choices.h"
 
 #include <QKeySequence>
 
 #include <algorithm>
 
-#include "core/presentation.h"
+#include "core/pages.h"
 #include "core/store.h"
-#include "paths.h"
+#include "kit/paths.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ Choices fixedChoices(const QStringList& recent, const Report* report, const QStr
                        {Destination::Recent{repository}}});
   if (!report) return list;
 
-  for (int page = 0; page < pages().size(); ++page)
-    list.append(Choice{"page:" + QString::number(page), pages()[page], "Go to", icons()[page],
-                       {Destination::Page{page}}});
+  for (const PageInfo& page : pageTable())
+    list.append(Choice{"page:" + QString::number(pageIndex(page.id)), QString::fromUtf8(page.title), "Go to",
+                       QString::fromUtf8(page.symbol), {Destination::Page{page.id}}});
   list.append(Choice{"refresh", "Refresh Index", hint(QKeySequence(Qt::CTRL | Qt::Key_R)),
                      "arrow.clockwise", {Destination::Refresh{}}});
   list.append(Choice{"inspector", "Toggle Inspector",
@@ -66,7 +66,7 @@ void perform(Store& s, const Choice& choice) {
           [&](const Destination::Recent& c) { s.load(c.path, {}, false, false); },
           [&](const Destination::Page& c) {
             s.setAuthorFilter({});
-            s.setPage(c.index);
+            s.setPage(c.page);
           },
           [&](const Destination::Period& c) { s.setDays(c.days); },
           [&](const Destination::File& c) {
@@ -80,7 +80,7 @@ void perform(Store& s, const Choice& choice) {
           },
           [&](const Destination::Author& c) {
             s.setAuthorFilter(c.name);
-            s.setPage(5);
+            s.setPage(PageId::Contributors);
           },
           [&](const Destination::Open&) { s.open(); },
           [&](const Destination::Demo&) { s.load({}, {}, false, false); },

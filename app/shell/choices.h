@@ -13,7 +13,7 @@
 
 #include <QStringList>
 
-#include "choice.h"
+#include "shell/choice.h"
 
 class Store;
 

@@ -1,10 +1,10 @@
-#include "editor_menu.h"
+#include "shell/editor_menu.h"
 
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "working_file.h"
+#include "shell/working_file.h"
 
 EditorMenu::EditorMenu(const QString& root, const QString& path, QWidget* parent)
     : QToolButton(parent) {

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QToolButton>
 
-#include "desktop_entry.h"
+#include "shell/desktop_entry.h"
 
 class EditorMenu : public QToolButton {
   Q_OBJECT

@@ -1,11 +1,11 @@
-#include "entrance.h"
+#include "shell/entrance.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
 
 #include "core/store.h"
-#include "loading_report.h"
-#include "welcome.h"
+#include "shell/loading_report.h"
+#include "shell/welcome.h"
 
 Entrance::Entrance(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);

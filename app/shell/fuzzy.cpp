@@ -1,4 +1,4 @@
-#include "fuzzy.h"
+#include "shell/fuzzy.h"
 
 #include <QTextBoundaryFinder>
 

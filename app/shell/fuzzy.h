@@ -12,7 +12,7 @@
 // cancelled, tested every 128 candidates.
 
 #include "core/task.h"
-#include "choice.h"
+#include "shell/choice.h"
 
 #include <QString>
 #include <QStringList>

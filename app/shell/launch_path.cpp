@@ -1,4 +1,4 @@
-#include "launch_path.h"
+#include "shell/launch_path.h"
 
 #include <QDir>
 #include <QUrl>

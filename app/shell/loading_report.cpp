@@ -1,4 +1,4 @@
-#include "loading_report.h"
+#include "shell/loading_report.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,10 +6,10 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "appearance.h"
-#include "panel.h"
-#include "spinner.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "kit/panel.h"
+#include "kit/spinner.h"
+#include "kit/type_scale.h"
 
 namespace {
 

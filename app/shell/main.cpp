@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "app_icon.h"
-#include "appearance.h"
-#include "tessary.h"
-#include "main_window.h"
+#include "shell/app_icon.h"
+#include "kit/appearance.h"
+#include "shell/tessary.h"
+#include "shell/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("Vistrel"));

@@ -1,6 +1,6 @@
-#include "main_window.h"
+#include "shell/main_window.h"
 
-#include "app_icon.h"
+#include "shell/app_icon.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("main"));

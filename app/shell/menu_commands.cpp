@@ -1,4 +1,4 @@
-#include "menu_commands.h"
+#include "shell/menu_commands.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "page_history.h"
+#include "shell/page_history.h"
 
 void PageHistory::changed(int old, int now) {
   (void)now;

@@ -1,4 +1,4 @@
-#include "palette.h"
+#include "shell/palette.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,16 +15,16 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
-#include "appearance.h"
-#include "choice_candidates.h"
-#include "choices.h"
+#include "kit/appearance.h"
+#include "shell/choice_candidates.h"
+#include "shell/choices.h"
 #include "core/store.h"
-#include "fuzzy.h"
-#include "palette_recent.h"
-#include "palette_rows.h"
-#include "spinner.h"
-#include "symbols.h"
-#include "type_scale.h"
+#include "shell/fuzzy.h"
+#include "shell/palette_recent.h"
+#include "shell/palette_rows.h"
+#include "kit/spinner.h"
+#include "kit/symbols.h"
+#include "kit/type_scale.h"
 
 namespace {
 

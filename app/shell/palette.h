@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "choice_candidates.h"
+#include "shell/choice_candidates.h"
 #include "core/task.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "palette_recent.h"
+#include "shell/palette_recent.h"
 
 #include "core/settings.h"
 

@@ -1,14 +1,14 @@
-#include "palette_rows.h"
+#include "shell/palette_rows.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
 
-#include "appearance.h"
-#include "colors.h"
-#include "symbols.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
+#include "kit/symbols.h"
+#include "kit/type_scale.h"
 
 void PaletteRows::setChoices(const Choices& choices, int highlighted) {
   beginResetModel();

@@ -7,7 +7,7 @@
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
-#include "choice.h"
+#include "shell/choice.h"
 
 class PaletteRows : public QAbstractListModel {
   Q_OBJECT

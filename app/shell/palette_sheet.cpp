@@ -1,10 +1,10 @@
-#include "palette_sheet.h"
+#include "shell/palette_sheet.h"
 
 #include <QWidget>
 
-#include "choices.h"
+#include "shell/choices.h"
 #include "core/store.h"
-#include "palette.h"
+#include "shell/palette.h"
 
 PaletteSheet::PaletteSheet(Store& s, QWidget* window) : QObject(window), s_(s), window_(window) {
   connect(&s_, &Store::paletteOpenChanged, this, &PaletteSheet::sync);

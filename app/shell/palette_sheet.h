@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "choice.h"
+#include "shell/choice.h"
 
 class CommandPalette;
 class QWidget;

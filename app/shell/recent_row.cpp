@@ -1,4 +1,4 @@
-#include "recent_row.h"
+#include "shell/recent_row.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,11 +7,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "appearance.h"
-#include "elided_label.h"
-#include "paths.h"
-#include "symbols.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "kit/elided_label.h"
+#include "kit/paths.h"
+#include "kit/symbols.h"
+#include "kit/type_scale.h"
 
 RecentRow::RecentRow(const QString& path, QWidget* parent) : QAbstractButton(parent), path_(path) {
   setObjectName(QStringLiteral("recent"));

@@ -1,4 +1,4 @@
-#include "root.h"
+#include "shell/root.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,25 +9,21 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
-#include "divider.h"
+#include "kit/divider.h"
 #include "core/store.h"
-#include "entrance.h"
-#include "palette.h"
-#include "palette_sheet.h"
-#include "paths.h"
-#include "root_split.h"
-#include "sidebar.h"
-#include "source_sheet.h"
-#include "status_bar.h"
-#include "toolbar.h"
+#include "shell/entrance.h"
+#include "shell/palette.h"
+#include "shell/palette_sheet.h"
+#include "kit/paths.h"
+#include "shell/root_split.h"
+#include "shell/sidebar.h"
+#include "shell/source_sheet.h"
+#include "shell/status_bar.h"
+#include "shell/toolbar.h"
 
 namespace {
 
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-constexpr int contributorsPage = 5;
-constexpr int advisorPage = 9;
-constexpr int searchPage = 7;
 
 }  // namespace
 
@@ -117,7 +113,7 @@ void Root::pageMoved() {
   const qint64 old = lastPage_;
   lastPage_ = now;
   if (!s_.report() || now == old) return;
-  if (old == contributorsPage) s_.setAuthorFilter(QString());
+  if (old == pageIndex(PageId::Contributors)) s_.setAuthorFilter(QString());
   history_.changed(static_cast<int>(old), static_cast<int>(now));
   schedule();
 }
@@ -149,7 +145,7 @@ void Root::render() {
     }
     main_->setCurrentWidget(split_);
     split_->sidebar()->setRecent(s_.recent());
-    split_->sidebar()->setBadge(advisorPage, static_cast<int>(s_.visibleCandidates().size()));
+    split_->sidebar()->setBadge(PageId::ChangeAdvisor, static_cast<int>(s_.visibleCandidates().size()));
     Toolbar* toolbar = split_->toolbar();
     toolbar->setRecent(s_.recent());
     toolbar->setDays(s_.days());
@@ -178,11 +174,11 @@ void Root::connectSplit() {
   connect(toolbar, &Toolbar::daysChosen, this, [this](int days) { s_.setDays(days); });
   connect(toolbar, &Toolbar::refreshRequested, this, [this] { refresh(); });
   connect(toolbar, &Toolbar::paletteRequested, this, [this] { s_.setPaletteOpen(true); });
-  connect(toolbar, &Toolbar::searchRequested, this, [this] { s_.setPage(searchPage); });
+  connect(toolbar, &Toolbar::searchRequested, this, [this] { s_.setPage(PageId::Search); });
   connect(toolbar, &Toolbar::inspectorToggled, this, [this] { s_.setInspector(!s_.inspector()); });
 
   Sidebar* sidebar = split_->sidebar();
-  connect(sidebar, &Sidebar::pageChosen, this, [this](int page) { s_.setPage(page); });
+  connect(sidebar, &Sidebar::pageChosen, this, [this](PageId page) { s_.setPage(page); });
   connect(sidebar, &Sidebar::recentChosen, this,
           [this](const QString& path) { s_.load(path, QString(), false, false); });
   connect(sidebar, &Sidebar::quickOpenRequested, this, [this] { s_.setPaletteOpen(true); });

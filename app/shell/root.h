@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "core/task.h"
-#include "page_history.h"
+#include "shell/page_history.h"
 
 class Entrance;
 class PaletteSheet;

@@ -1,4 +1,4 @@
-#include "root_split.h"
+#include "shell/root_split.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -6,15 +6,16 @@
 #include <QVBoxLayout>
 
 #include "analysis/inspector.h"
-#include "appearance.h"
-#include "colors.h"
-#include "core/presentation.h"
-#include "page_header.h"
-#include "root_pages.h"
-#include "sidebar.h"
-#include "symbols.h"
-#include "toolbar.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
+#include "core/pages.h"
+#include "kit/page_header.h"
+#include "kit/page.h"
+#include "shell/page_factories.h"
+#include "shell/sidebar.h"
+#include "kit/symbols.h"
+#include "shell/toolbar.h"
+#include "kit/type_scale.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ RootSplit::RootSplit(Store& s, const Report& r, QWidget* parent) : QWidget(paren
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setChildrenCollapsible(false);
-  sidebar_ = new Sidebar(pages(), icons(), splitter_);
+  sidebar_ = new Sidebar(splitter_);
   sidebar_->setMinimumWidth(195);
   sidebar_->setMaximumWidth(280);
 
@@ -94,9 +95,9 @@ void RootSplit::setReport(const Report& r) {
   toolbar_->setReport(r_);
 }
 
-void RootSplit::showPage(int page) {
-  const int shown = shownPage(page);
-  header_->setPage(icons().value(shown), pages().value(shown), r_.Shallow, isDemoRoot(r_.Root));
+void RootSplit::showPage(qint64 page) {
+  const PageId shown = shownPage(page);
+  header_->setPage(pageSymbol(shown), pageTitle(shown), r_.Shallow, isDemoRoot(r_.Root));
   sidebar_->setPage(page);
   if (page == builtPage_ && page_) return;
   builtPage_ = page;
@@ -105,7 +106,7 @@ void RootSplit::showPage(int page) {
     page_->deleteLater();
   }
   QWidget* detail = header_->parentWidget();
-  page_ = r_.Tip.isEmpty() ? new NoCommits(detail) : buildPage(s_, r_, page, detail);
+  page_ = r_.Tip.isEmpty() ? static_cast<QWidget*>(new NoCommits(detail)) : buildPage(s_, r_, shown, detail);
   detail_->addWidget(page_, 1);
 }
 

@@ -30,7 +30,7 @@ class RootSplit : public QWidget {
   // Shows `page`: the header follows it, and the page view is built afresh
   // when the page differs from the one shown. A report without commits
   // shows "No commits yet" instead of any page.
-  void showPage(int page);
+  void showPage(qint64 page);
   void showInspector(bool shown);
   // Takes a reload's report that kept root and tip; the page keeps its state.
   void setReport(const Report& r);
@@ -41,7 +41,7 @@ class RootSplit : public QWidget {
   QWidget* page() const { return page_; }
   QWidget* inspector() const { return inspector_; }
   QSplitter* splitter() const { return splitter_; }
-  int builtPage() const { return builtPage_; }
+  qint64 builtPage() const { return builtPage_; }
 
  private:
   Store& s_;
@@ -53,7 +53,7 @@ class RootSplit : public QWidget {
   QVBoxLayout* detail_;
   QWidget* page_ = nullptr;
   QWidget* inspector_;
-  int builtPage_ = -1;
+  qint64 builtPage_ = -1;
 };
 
 // The empty state of a repository without commits: "No commits yet" with

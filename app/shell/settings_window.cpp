@@ -1,4 +1,4 @@
-#include "settings_window.h"
+#include "shell/settings_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

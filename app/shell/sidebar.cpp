@@ -1,4 +1,4 @@
-#include "sidebar.h"
+#include "shell/sidebar.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -12,21 +12,14 @@
 
 #include <memory>
 
-#include "appearance.h"
-#include "divider.h"
-#include "panel.h"
-#include "symbols.h"
-#include "paths.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "kit/divider.h"
+#include "kit/panel.h"
+#include "kit/symbols.h"
+#include "kit/paths.h"
+#include "kit/type_scale.h"
 
 namespace {
-
-const QStringList& sectionTitles() {
-  static const QStringList titles{QStringLiteral("Repository"), QStringLiteral("Analysis"),
-                                  QStringLiteral("Explore"), QStringLiteral("Insights"),
-                                  QStringLiteral("Architecture")};
-  return titles;
-}
 
 // Draws rows as the style does, plus the count badge of a page row.
 class RowDelegate : public QStyledItemDelegate {
@@ -116,7 +109,7 @@ class QuickOpen : public QAbstractButton {
 
 }  // namespace
 
-Sidebar::Sidebar(const QStringList& titles, const QStringList& icons, QWidget* parent) : QWidget(parent) {
+Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -132,15 +125,16 @@ Sidebar::Sidebar(const QStringList& titles, const QStringList& icons, QWidget* p
     item->setFlags(Qt::NoItemFlags);  // keyboard moves skip it
     headers_ << item;
   };
-  const int count = static_cast<int>(titles.size());
-  for (int k = 0; k < 5; ++k) {
-    header(sectionTitles().at(k));
-    for (int n = 3 * k; n < std::min(3 * k + 3, count); ++n) {
-      auto* item = new QListWidgetItem(titles.at(n), list_);
-      item->setData(pageRole, n);
-      item->setData(symbolRole, icons.value(n));
-      item->setData(badgeRole, 0);
+  QString section;
+  for (const PageInfo& row : pageTable()) {
+    if (const QString name = QString::fromUtf8(row.section); name != section) {
+      section = name;
+      header(section);
     }
+    auto* item = new QListWidgetItem(QString::fromUtf8(row.title), list_);
+    item->setData(pageRole, pageIndex(row.id));
+    item->setData(symbolRole, QString::fromUtf8(row.symbol));
+    item->setData(badgeRole, 0);
   }
   header(QStringLiteral("Recent Repositories"));
   recentStart_ = list_->count();
@@ -174,24 +168,25 @@ Sidebar::Sidebar(const QStringList& titles, const QStringList& icons, QWidget* p
   setPage(0);
 }
 
-int Sidebar::rowOf(int page) const {
+int Sidebar::rowOf(PageId page) const {
   for (int row = 0; row < recentStart_; ++row)
-    if (const QVariant n = list_->item(row)->data(pageRole); n.isValid() && n.toInt() == page) return row;
+    if (const QVariant n = list_->item(row)->data(pageRole); n.isValid() && n.toLongLong() == pageIndex(page))
+      return row;
   return -1;
 }
 
 void Sidebar::choose(QListWidgetItem* item) {
   if (!item) return;
   if (const QVariant n = item->data(pageRole); n.isValid()) {
-    if (n.toInt() != page_) emit pageChosen(n.toInt());
+    if (const PageId page = shownPage(n.toLongLong()); page != page_) emit pageChosen(page);
     return;
   }
   if (const QVariant path = item->data(recentRole); path.isValid()) emit recentChosen(path.toString());
 }
 
-void Sidebar::setPage(int page) {
-  page_ = page;
-  const int row = rowOf(page);
+void Sidebar::setPage(qint64 page) {
+  page_ = shownPage(page);
+  const int row = rowOf(page_);
   for (int r = 0; r < recentStart_; ++r) {
     QListWidgetItem* item = list_->item(r);
     if (!item->data(pageRole).isValid()) continue;
@@ -215,7 +210,7 @@ void Sidebar::keepSelection() {
   list_->viewport()->update();
 }
 
-void Sidebar::setBadge(int page, int count) {
+void Sidebar::setBadge(PageId page, int count) {
   if (const int row = rowOf(page); row >= 0) list_->item(row)->setData(badgeRole, count);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Sidebar: the page list of the main window in five sections of three pages
-// ("Repository", "Analysis", "Explore", "Insights", "Architecture"), then
+// Sidebar: the page list of the main window under the sections of the page
+// table ("Repository", "Analysis", "Explore", "Insights", "Architecture"), then
 // "Recent Repositories"; below it the Quick Open card and the Settings link.
 // The current page's row is selected and semibold; the list never shows an
 // empty selection. The change advisor row carries a count badge.
@@ -9,24 +9,26 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/pages.h"
+
 class QAbstractButton;
 
 class Sidebar : public QWidget {
   Q_OBJECT
 
  public:
-  // `titles` and `icons`: the page table, in page order.
-  Sidebar(const QStringList& titles, const QStringList& icons, QWidget* parent = nullptr);
+  explicit Sidebar(QWidget* parent = nullptr);
 
-  void setPage(int page);
-  void setBadge(int page, int count);
+  // A Store.page value.
+  void setPage(qint64 page);
+  void setBadge(PageId page, int count);
   void setRecent(const QStringList& recent);
 
   QListWidget* list() const { return list_; }
   QAbstractButton* quickOpen() const { return quickOpen_; }
   QAbstractButton* settings() const { return settings_; }
   // The list row of a page, or -1.
-  int rowOf(int page) const;
+  int rowOf(PageId page) const;
 
   static constexpr int pageRole = Qt::UserRole + 1;    // page index of a page row
   static constexpr int recentRole = Qt::UserRole + 2;  // path of a recent row
@@ -34,7 +36,7 @@ class Sidebar : public QWidget {
   static constexpr int symbolRole = Qt::UserRole + 4;  // symbol name of the row's icon
 
  signals:
-  void pageChosen(int page);
+  void pageChosen(PageId page);
   void recentChosen(const QString& path);
   void quickOpenRequested();
   void settingsRequested();
@@ -51,7 +53,7 @@ class Sidebar : public QWidget {
   QAbstractButton* quickOpen_;
   QAbstractButton* settings_;
   QList<QListWidgetItem*> headers_;
-  int page_ = 0;
+  PageId page_ = PageId::Overview;
   int recentStart_ = 0;  // first row after the "Recent Repositories" header
   bool restyling_ = true;
 };

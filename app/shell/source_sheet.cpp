@@ -1,4 +1,4 @@
-#include "source_sheet.h"
+#include "shell/source_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "code/code_viewer.h"
-#include "editor_menu.h"
-#include "elided_label.h"
-#include "symbols.h"
-#include "type_scale.h"
+#include "shell/editor_menu.h"
+#include "kit/elided_label.h"
+#include "kit/symbols.h"
+#include "kit/type_scale.h"
 
 SourceSheet::SourceSheet(QWidget* parent) : QDialog(parent) {
   setWindowModality(Qt::WindowModal);

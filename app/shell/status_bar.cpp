@@ -1,16 +1,16 @@
-#include "status_bar.h"
+#include "shell/status_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "appearance.h"
+#include "kit/appearance.h"
 #include "core/date_style.h"
 #include "core/records.h"
-#include "spinner.h"
-#include "symbols.h"
-#include "type_scale.h"
+#include "kit/spinner.h"
+#include "kit/symbols.h"
+#include "kit/type_scale.h"
 
 namespace {
 

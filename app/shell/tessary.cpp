@@ -1,4 +1,4 @@
-#include "tessary.h"
+#include "shell/tessary.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -6,28 +6,28 @@
 #include <QFileDialog>
 #include <QThreadPool>
 
-#include "advisor_tray.h"
-#include "alerts_authorization.h"
-#include "appearance.h"
-#include "colors.h"
-#include "core/presentation.h"
+#include "shell/advisor_tray.h"
+#include "shell/alerts_authorization.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
+#include "core/pages.h"
 #include "core/runner.h"
 #include "core/settings.h"
 #include "core/store.h"
-#include "entrance.h"
-#include "launch_path.h"
-#include "main_window.h"
-#include "menu_commands.h"
-#include "root.h"
-#include "settings_window.h"
-#include "welcome.h"
+#include "shell/entrance.h"
+#include "shell/launch_path.h"
+#include "shell/main_window.h"
+#include "shell/menu_commands.h"
+#include "shell/root.h"
+#include "shell/settings_window.h"
+#include "shell/welcome.h"
 
 Tessary::Tessary() : s_(std::make_unique<Store>()), window_(std::make_unique<MainWindow>()) {
   Store* s = s_.get();
   s->chooseFolder = [this] { return QFileDialog::getExistingDirectory(window_.get()); };
   root_ = new Root(*s);
   window_->setContent(root_);
-  commands_ = new MenuCommands(pages(), window_->menuBar());
+  commands_ = new MenuCommands(pageTitles(), window_->menuBar());
   tray_ = new AdvisorTray(this);
   if (auto desktop = std::dynamic_pointer_cast<DesktopNotifier>(s->notifier))
     desktop->fallback = [this](const QString& title, const QString& body) { tray_->announce(title, body); };
@@ -91,7 +91,7 @@ void Tessary::follow() {
 }
 
 void Tessary::openAdvisor() {
-  s_->setPage(9);
+  s_->setPage(PageId::ChangeAdvisor);
   // Bring the first window that can be the main window to the front; never create one.
   for (QWidget* candidate : QApplication::topLevelWidgets()) {
     auto* main = qobject_cast<QMainWindow*>(candidate);

@@ -1,4 +1,4 @@
-#include "toolbar.h"
+#include "shell/toolbar.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 #include "core/records.h"
-#include "paths.h"
-#include "symbols.h"
+#include "kit/paths.h"
+#include "kit/symbols.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "welcome.h"
+#include "shell/welcome.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app_icon.h"
+#include "shell/app_icon.h"
 #include "core/store.h"
-#include "appearance.h"
-#include "recent_row.h"
-#include "symbols.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "shell/recent_row.h"
+#include "kit/symbols.h"
+#include "kit/type_scale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "working_file.h"
+#include "shell/working_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,10 +6,10 @@
 // Usage: palette_rank_bench [commits] [work folder]
 #include "../synthetic.h"
 
-#include "choice_candidates.h"
+#include "shell/choice_candidates.h"
 #include "core/index.h"
 #include "core/runner.h"
-#include "fuzzy.h"
+#include "shell/fuzzy.h"
 
 #include <QCoreApplication>
 #include <QDir>

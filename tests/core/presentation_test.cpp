@@ -1,4 +1,5 @@
 #include "core/matching.h"
+#include "core/pages.h"
 #include "core/presentation.h"
 #include "core/text_order.h"
 #include "core/tree_delta.h"
@@ -15,11 +16,18 @@ namespace {
 const Pinned pinned("America/New_York", "en_US.UTF-8");
 
 TEST(Presentation, PageTable) {
-  ASSERT_EQ(pages().size(), 15);
-  ASSERT_EQ(icons().size(), 15);
-  EXPECT_EQ(pages()[3], "Hotspots");
-  EXPECT_EQ(icons()[3], "flame");
-  EXPECT_EQ(pages()[14], "Architecture Insights");
+  ASSERT_EQ(pageTable().size(), 15u);
+  EXPECT_EQ(pageTitle(PageId::Hotspots), "Hotspots");
+  EXPECT_EQ(pageSymbol(PageId::Hotspots), "flame");
+  EXPECT_EQ(pageTitles().last(), "Architecture Insights");
+  EXPECT_EQ(pageSections(), QStringList({"Repository", "Analysis", "Explore", "Insights", "Architecture"}));
+  // Store.page values outside the table show the last page.
+  EXPECT_EQ(shownPage(pageIndex(PageId::Search)), PageId::Search);
+  EXPECT_EQ(shownPage(-1), PageId::ArchitectureInsights);
+  EXPECT_EQ(shownPage(15), PageId::ArchitectureInsights);
+}
+
+TEST(Presentation, ChartColors) {
   EXPECT_EQ(palette().size(), 8);
   EXPECT_EQ(palette()[0], systemColor(SystemColor::Indigo));
   EXPECT_EQ(palette()[7], systemColor(SystemColor::Yellow));

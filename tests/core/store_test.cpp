@@ -86,7 +86,7 @@ TEST_F(StoreTest, CutoffAndVisibleCandidates) {
 
 TEST_F(StoreTest, LoadsTheDemoThenAnswersFromTheCache) {
   Store store;
-  store.setPage(5);
+  store.setPage(PageId::Contributors);
   store.setPath("web/");
   const QStringList first = statusesOf(store, [&] { store.load(""); });
   EXPECT_EQ(first, (QStringList{"Opening repository…", "Reading commit history…",
@@ -131,7 +131,7 @@ TEST_F(StoreTest, AFailingLoadKeepsTheReportAndShowsTheEngineText) {
   store.load(fixture.root());
   store.drain();
   ASSERT_TRUE(store.report());
-  store.setPage(3);
+  store.setPage(PageId::Hotspots);
   store.load("relative/folder");
   store.drain();
   EXPECT_EQ(store.error(), "The repository root must be an absolute path.\n");

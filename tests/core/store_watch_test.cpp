@@ -120,7 +120,7 @@ TEST_F(WatchTest, NotifiesNewSuggestionsAfterTheFirstScan) {
 TEST_F(WatchTest, ANewCommitWhileFollowingHeadReloadsByItself) {
   Pairs fixture;
   open(fixture.root());
-  store.setPage(4);
+  store.setPage(PageId::ChangeCoupling);
   store.setPath("a.txt");
   fixture.repo.write("e.txt", "new\n");
   const std::string head = fixture.repo.commit("later");

@@ -1,7 +1,7 @@
 // The palette's candidate list: which files, authors and commits join the
 // fixed items for a query, and the items made of them.
 
-#include "choice_candidates.h"
+#include "shell/choice_candidates.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include "choice_candidates.h"
-#include "choices.h"
-#include "symbols.h"
+#include "shell/choice_candidates.h"
+#include "shell/choices.h"
+#include "kit/symbols.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ class ChoicesTest : public QObject {
     QCOMPARE(find("range:0").title, QString("All time"));
     QCOMPARE(find("range:7").title, QString("Last 7 days"));
     QCOMPARE(std::get<Destination::Period>(find("range:365").action.value).days, 365);
-    QCOMPARE(std::get<Destination::Page>(find("page:14").action.value).index, 14);
+    QCOMPARE(std::get<Destination::Page>(find("page:14").action.value).page, PageId::ArchitectureInsights);
   }
 
   void everyIconIsASymbol() {

@@ -13,19 +13,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "advisor_tray.h"
-#include "alerts_authorization.h"
-#include "appearance.h"
-#include "colors.h"
+#include "shell/advisor_tray.h"
+#include "shell/alerts_authorization.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
 #include "core/presentation.h"
 #include "core/runner.h"
 #include "core/settings.h"
-#include "entrance.h"
-#include "welcome.h"
-#include "main_window.h"
-#include "menu_commands.h"
-#include "settings_window.h"
-#include "tessary.h"
+#include "shell/entrance.h"
+#include "shell/welcome.h"
+#include "shell/main_window.h"
+#include "shell/menu_commands.h"
+#include "shell/settings_window.h"
+#include "shell/tessary.h"
 
 class CommandsTest : public QObject {
   Q_OBJECT

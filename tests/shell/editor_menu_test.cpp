@@ -12,9 +12,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "desktop_entry.h"
-#include "editor_menu.h"
-#include "working_file.h"
+#include "shell/desktop_entry.h"
+#include "shell/editor_menu.h"
+#include "shell/working_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The palette's ranking: scores of single texts and the order, limits and
 // recent-first rule of whole candidate lists.
 
-#include "fuzzy.h"
+#include "shell/fuzzy.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "page_history.h"
+#include "shell/page_history.h"
 
 namespace {
 

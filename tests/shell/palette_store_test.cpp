@@ -5,12 +5,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "choices.h"
+#include "shell/choices.h"
 #include "core/settings.h"
 #include "core/store.h"
-#include "palette.h"
-#include "palette_recent.h"
-#include "palette_sheet.h"
+#include "shell/palette.h"
+#include "shell/palette_recent.h"
+#include "shell/palette_sheet.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ class PaletteStoreTest : public QObject {
 
   void escapePerformsNothing() {
     Store& s = *store_;
-    s.setPage(0);
+    s.setPage(PageId::Overview);
     s.setTitle("");
     const QStringList remembered = paletteRecent();
     Window window(s);
@@ -127,7 +127,7 @@ class PaletteStoreTest : public QObject {
 
   void closingTheFlagClosesTheSheetWithoutAChoice() {
     Store& s = *store_;
-    s.setPage(0);
+    s.setPage(PageId::Overview);
     Window window(s);
     s.setPaletteOpen(true);
     QPointer<CommandPalette> palette = window.sheet.palette();

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "core/settings.h"
-#include "palette.h"
-#include "palette_recent.h"
+#include "shell/palette.h"
+#include "shell/palette_recent.h"
 
 namespace {
 

@@ -21,26 +21,26 @@
 
 #include "analysis/inspector.h"
 #include "code/code_viewer.h"
-#include "core/presentation.h"
+#include "core/pages.h"
 #include "core/runner.h"
 #include "core/settings.h"
 #include "core/store.h"
-#include "editor_menu.h"
-#include "entrance.h"
+#include "shell/editor_menu.h"
+#include "shell/entrance.h"
 #include "git_repo.h"
-#include "main_window.h"
-#include "page_header.h"
-#include "page_placeholder.h"
-#include "palette.h"
-#include "palette_sheet.h"
-#include "root.h"
-#include "root_pages.h"
-#include "root_split.h"
-#include "sidebar.h"
-#include "source_sheet.h"
-#include "status_bar.h"
-#include "tessary.h"
-#include "toolbar.h"
+#include "shell/main_window.h"
+#include "kit/page_header.h"
+#include "kit/page.h"
+#include "shell/palette.h"
+#include "shell/palette_sheet.h"
+#include "shell/root.h"
+#include "shell/page_factories.h"
+#include "shell/root_split.h"
+#include "shell/sidebar.h"
+#include "shell/source_sheet.h"
+#include "shell/status_bar.h"
+#include "shell/tessary.h"
+#include "shell/toolbar.h"
 
 namespace {
 
@@ -84,9 +84,15 @@ struct App {
   Toolbar* toolbar() const { return split()->toolbar(); }
   Sidebar* sidebar() const { return split()->sidebar(); }
   QString header() const { return split()->header()->title(); }
-  const char* pageClass() const { return split()->page()->metaObject()->className(); }
+  // The id of the page view shown; none for a view that is no page.
+  std::optional<PageId> shown() const {
+    const auto* page = qobject_cast<const Page*>(split()->page());
+    return page ? std::optional(page->id()) : std::nullopt;
+  }
+  // The Store.page value of the page shown.
+  qint64 page() const { return s.page(); }
 
-  void clickSidebar(int page) {
+  void clickSidebar(PageId page) {
     QListWidget* list = sidebar()->list();
     const QRect rect = list->visualItemRect(list->item(sidebar()->rowOf(page)));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -122,26 +128,26 @@ class RootTest : public QObject {
 
   void init() { QSettings(QStringLiteral("Vistrel"), QStringLiteral("Vistrel")).clear(); }
 
-  // Every value outside 0 to 13 shows the architecture insights page.
+  // Every page of the table builds its own view; every value outside the
+  // table shows the architecture insights page.
   void pageSwitch_data() {
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("view");
-    const char* views[] = {"Overview", "CodeMap", "Machine", "Hotspots", "Coupling", "Authors", "History",
-                           "Search", "Compare", "Advisor", "FileTimeline", "Owners", "BlameExplorer",
-                           "Dependencies", "ArchitectureInsights"};
-    for (int page = 0; page < 15; ++page) QTest::addRow("%d", page) << page << views[page];
-    QTest::newRow("-1") << -1 << "ArchitectureInsights";
-    QTest::newRow("15") << 15 << "ArchitectureInsights";
+    QTest::addColumn<qint64>("page");
+    QTest::addColumn<PageId>("shown");
+    for (const PageInfo& row : pageTable()) QTest::newRow(row.title) << pageIndex(row.id) << row.id;
+    QTest::newRow("-1") << qint64(-1) << PageId::ArchitectureInsights;
+    QTest::newRow("past the end") << qint64(pageTable().size()) << PageId::ArchitectureInsights;
   }
 
   void pageSwitch() {
-    QFETCH(int, page);
-    QFETCH(QString, view);
+    QFETCH(qint64, page);
+    QFETCH(PageId, shown);
     Store s;
     Report r;
     r.Tip = "t";
-    const std::unique_ptr<QWidget> built(buildPage(s, r, page));
-    QCOMPARE(built->metaObject()->className(), view);
+    QCOMPARE(shownPage(page), shown);
+    const std::unique_ptr<Page> built(buildPage(s, r, shownPage(page)));
+    QCOMPARE(built->id(), shown);
+    QVERIFY(built->isSettled());
   }
 
   void demoMarker_data() {
@@ -177,7 +183,7 @@ class RootTest : public QObject {
     QCOMPARE(app.header(), "Overview");
     QVERIFY(app.split()->header()->showsDemo());
     QVERIFY(!app.split()->header()->showsShallow());
-    QCOMPARE(app.pageClass(), "Overview");
+    QCOMPARE(app.shown(), PageId::Overview);
     const Report& r = *app.s.report();
     QCOMPARE(app.tessary.window().windowTitle(), QFileInfo(r.Root).fileName());
     const QStringList status = app.root.statusBar()->texts();
@@ -201,27 +207,28 @@ class RootTest : public QObject {
     App app;
     app.load(QString());
     // Every page from the sidebar, each built afresh as its own view.
-    for (int page = 14; page >= 0; --page) {
-      app.clickSidebar(page);
-      QCOMPARE(app.s.page(), page);
-      QCOMPARE(app.header(), pages().at(page));
-      QCOMPARE(qobject_cast<PagePlaceholder*>(app.split()->page())->title(), pages().at(page));
+    for (auto row = pageTable().rbegin(); row != pageTable().rend(); ++row) {
+      app.clickSidebar(row->id);
+      QCOMPARE(app.page(), pageIndex(row->id));
+      QCOMPARE(app.header(), pageTitle(row->id));
+      QCOMPARE(app.shown(), row->id);
       QCOMPARE(app.sidebar()->list()->selectedItems().size(), 1);
     }
-    QCOMPARE(app.pageClass(), "Overview");
+    QCOMPARE(app.shown(), PageId::Overview);
     // The first three pages from the keyboard, search from the toolbar's key.
-    const std::pair<QKeyCombination, const char*> keys[] = {
-        {Qt::CTRL | Qt::Key_3, "Machine"}, {Qt::CTRL | Qt::Key_2, "CodeMap"},
-        {Qt::CTRL | Qt::Key_1, "Overview"}, {Qt::CTRL | Qt::Key_F, "Search"}};
-    for (const auto& [combination, name] : keys) {
+    const std::pair<QKeyCombination, PageId> keys[] = {{Qt::CTRL | Qt::Key_3, PageId::TimeMachine},
+                                                       {Qt::CTRL | Qt::Key_2, PageId::CodeMap},
+                                                       {Qt::CTRL | Qt::Key_1, PageId::Overview},
+                                                       {Qt::CTRL | Qt::Key_F, PageId::Search}};
+    for (const auto& [combination, id] : keys) {
       app.key(combination);
-      QCOMPARE(app.pageClass(), name);
+      QCOMPARE(app.shown(), id);
     }
     // A section header cannot be chosen; the selection never empties.
     QListWidget* list = app.sidebar()->list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     app.settle();
-    QCOMPARE(app.s.page(), 7);
+    QCOMPARE(app.shown(), PageId::Search);
     QCOMPARE(list->selectedItems().size(), 1);
   }
 
@@ -233,39 +240,43 @@ class RootTest : public QObject {
                         app.toolbar()->back()->isEnabled(), app.toolbar()->forward()->isEnabled());
     };
     using State = std::tuple<int, QList<int>, QList<int>, bool, bool>;
-    app.clickSidebar(3);
-    app.clickSidebar(7);
-    QCOMPARE(state(), State(7, {0, 3}, {}, true, false));
+    const int overview = int(pageIndex(PageId::Overview));
+    const int hotspots = int(pageIndex(PageId::Hotspots));
+    const int search = int(pageIndex(PageId::Search));
+    const int advisor = int(pageIndex(PageId::ChangeAdvisor));
+    app.clickSidebar(PageId::Hotspots);
+    app.clickSidebar(PageId::Search);
+    QCOMPARE(state(), State(search, {overview, hotspots}, {}, true, false));
     app.toolbar()->back()->trigger();
     app.settle();
-    QCOMPARE(state(), State(3, {0}, {7}, true, true));
-    QCOMPARE(app.pageClass(), "Hotspots");
+    QCOMPARE(state(), State(hotspots, {overview}, {search}, true, true));
+    QCOMPARE(app.shown(), PageId::Hotspots);
     app.key(QKeySequence(QKeySequence::Back)[0]);
-    QCOMPARE(state(), State(0, {}, {7, 3}, false, true));
+    QCOMPARE(state(), State(overview, {}, {search, hotspots}, false, true));
     app.toolbar()->forward()->trigger();
     app.settle();
-    QCOMPARE(state(), State(3, {0}, {7}, true, true));
-    app.clickSidebar(9);
-    QCOMPARE(state(), State(9, {0, 3}, {}, true, false));
+    QCOMPARE(state(), State(hotspots, {overview}, {search}, true, true));
+    app.clickSidebar(PageId::ChangeAdvisor);
+    QCOMPARE(state(), State(advisor, {overview, hotspots}, {}, true, false));
     // The page already shown records nothing.
-    app.clickSidebar(9);
-    app.s.setPage(9);
+    app.clickSidebar(PageId::ChangeAdvisor);
+    app.s.setPage(PageId::ChangeAdvisor);
     app.settle();
-    QCOMPARE(state(), State(9, {0, 3}, {}, true, false));
+    QCOMPARE(state(), State(advisor, {overview, hotspots}, {}, true, false));
   }
 
   void leavingContributorsClearsTheFilter() {
     App app;
     app.load(QString());
-    app.s.setPage(5);
+    app.s.setPage(PageId::Contributors);
     app.s.setAuthorFilter("Ada");
-    app.s.setPage(5);  // no change: the filter stays
+    app.s.setPage(PageId::Contributors);  // no change: the filter stays
     QCOMPARE(app.s.authorFilter(), "Ada");
-    app.s.setPage(6);
+    app.s.setPage(PageId::CommitHistory);
     QCOMPARE(app.s.authorFilter(), QString());
     app.s.setAuthorFilter("Ada");
     app.root.goBack();  // leaving by Back clears it too
-    QCOMPARE(app.s.page(), 5);
+    QCOMPARE(app.page(), pageIndex(PageId::Contributors));
     QCOMPARE(app.s.authorFilter(), "Ada");
     app.root.goForward();
     QCOMPARE(app.s.authorFilter(), QString());
@@ -289,7 +300,7 @@ class RootTest : public QObject {
     app.settle();
     QVERIFY(app.split() == split);
     QVERIFY(app.split()->page() == page);
-    app.clickSidebar(4);
+    app.clickSidebar(PageId::ChangeCoupling);
 
     QVERIFY(writeFile(root + "/more.txt", "more\n"));
     git(root, {"add", "-A"});
@@ -298,9 +309,9 @@ class RootTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app.s.status().isEmpty() && app.s.report()->Files.size() == 2, loadTimeout);
     app.settle();
     QVERIFY(app.split() != split);
-    QCOMPARE(app.s.page(), 0);  // a refresh is not automatic
+    QCOMPARE(app.shown(), PageId::Overview);  // a refresh is not automatic
     app.root.goBack();
-    QCOMPARE(app.s.page(), 4);
+    QCOMPARE(app.page(), pageIndex(PageId::ChangeCoupling));
   }
 
   // Refresh on a detached HEAD asks for HEAD, so the store follows it again.
@@ -426,7 +437,7 @@ class RootTest : public QObject {
     // The window's search key does not reach through the sheet.
     QTest::keyClick(sheet->viewer()->text(), Qt::Key_F, Qt::ControlModifier);
     app.settle();
-    QCOMPARE(app.s.page(), 0);
+    QCOMPARE(app.shown(), PageId::Overview);
     QVERIFY(sheet->isVisible());
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(!sheet->isVisible());
@@ -465,7 +476,7 @@ class RootTest : public QObject {
     App app;
     app.load(makeEmpty(temp_.filePath("empty")));
     QVERIFY(app.s.report());
-    app.s.setPage(3);
+    app.s.setPage(PageId::Hotspots);
     app.settle();
     QCOMPARE(app.header(), "Hotspots");
     QCOMPARE(app.split()->page()->objectName(), "noCommits");
@@ -483,7 +494,7 @@ class RootTest : public QObject {
     const auto badge = [&app] {
       app.settle();
       QListWidget* list = app.sidebar()->list();
-      return list->item(app.sidebar()->rowOf(9))->data(Sidebar::badgeRole).toInt();
+      return list->item(app.sidebar()->rowOf(PageId::ChangeAdvisor))->data(Sidebar::badgeRole).toInt();
     };
     QCOMPARE(badge(), 0);
     // The watch loop's first pass over the clean demo ends before the suggestions are set.
@@ -493,7 +504,7 @@ class RootTest : public QObject {
     app.s.setDismissed({{"a.txt", "Ignored"}});
     QCOMPARE(badge(), 1);
     QListWidget* list = app.sidebar()->list();
-    QCOMPARE(list->item(app.sidebar()->rowOf(8))->data(Sidebar::badgeRole).toInt(), 0);
+    QCOMPARE(list->item(app.sidebar()->rowOf(PageId::Compare))->data(Sidebar::badgeRole).toInt(), 0);
   }
 
   // The palette's choice waits until the sheet has closed; Escape performs nothing.

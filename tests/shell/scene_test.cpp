@@ -10,14 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "advisor_tray.h"
+#include "shell/advisor_tray.h"
 #include "core/store.h"
-#include "entrance.h"
-#include "loading_report.h"
-#include "menu_commands.h"
-#include "recent_row.h"
-#include "tessary.h"
-#include "welcome.h"
+#include "shell/entrance.h"
+#include "shell/loading_report.h"
+#include "shell/menu_commands.h"
+#include "shell/recent_row.h"
+#include "shell/tessary.h"
+#include "shell/welcome.h"
 
 class SceneTest : public QObject {
   Q_OBJECT

@@ -1,7 +1,8 @@
 // Renders the start page, the loading card, the settings, the activity strip,
-// the command palette and the main window over the demo repository (every
-// page, the shallow and empty states, the source sheet and the error alert),
-// light and dark, to PNG files under build/screenshots/ for a look by eye.
+// the command palette and the main window (the shallow and empty states, the
+// sheets and the error alert), light and dark, to PNG files under
+// build/screenshots/ for a look by eye. The pages are shot by the screenshot
+// test of their own folder.
 
 #include <QApplication>
 #include <QDir>
@@ -12,24 +13,24 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "activity_strip.h"
-#include "appearance.h"
-#include "colors.h"
-#include "core/presentation.h"
+#include "kit/activity_strip.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
+#include "core/pages.h"
 #include "core/runner.h"
 #include "core/settings.h"
 #include "core/store.h"
-#include "entrance.h"
+#include "shell/entrance.h"
 #include "git_repo.h"
-#include "loading_report.h"
-#include "main_window.h"
-#include "palette.h"
-#include "palette_sheet.h"
-#include "root.h"
-#include "settings_window.h"
-#include "source_sheet.h"
-#include "tessary.h"
-#include "welcome.h"
+#include "shell/loading_report.h"
+#include "shell/main_window.h"
+#include "shell/palette.h"
+#include "shell/palette_sheet.h"
+#include "shell/root.h"
+#include "shell/settings_window.h"
+#include "shell/source_sheet.h"
+#include "shell/tessary.h"
+#include "shell/welcome.h"
 
 namespace {
 
@@ -42,9 +43,6 @@ void shoot(QWidget& view, const QString& name, QSize size = {1200, 780}) {
   const QString file = QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name);
   QVERIFY2(view.grab().save(file), qPrintable(file));
 }
-
-// A file name for a page title: "Code Map" becomes "code-map".
-QString slug(const QString& title) { return title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')); }
 
 constexpr int loadTimeout = 60000;
 
@@ -105,7 +103,7 @@ class ScreenshotTest : public QObject {
     const auto inputs = [report] {
       return PaletteInputs{{Choice{QStringLiteral("page:0"), QStringLiteral("Overview"),
                                    QStringLiteral("Go to"), QStringLiteral("square.grid.2x2"),
-                                   {Destination::Page{0}}}},
+                                   {Destination::Page{PageId::Overview}}}},
                            report,
                            {QStringLiteral("Ann Lee")}};
     };
@@ -152,12 +150,6 @@ class ScreenshotTest : public QObject {
     s.load(QString());
     shootWindow(QStringLiteral("loading"));
     QTRY_VERIFY_WITH_TIMEOUT(s.status().isEmpty() && s.scanID() != before, loadTimeout);
-    for (int page = 0; page < pages().size(); ++page) {
-      s.setPage(page);
-      shootWindow(QStringLiteral("%1-%2").arg(page, 2, 10, QLatin1Char('0')).arg(slug(pages().at(page))));
-    }
-    s.setPage(0);
-
     s.setPaletteOpen(true);
     CommandPalette* palette = app.root().paletteSheet()->palette();
     QVERIFY(palette);

@@ -7,11 +7,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "elided_label.h"
-#include "entrance.h"
-#include "loading_report.h"
-#include "recent_row.h"
-#include "welcome.h"
+#include "kit/elided_label.h"
+#include "shell/entrance.h"
+#include "shell/loading_report.h"
+#include "shell/recent_row.h"
+#include "shell/welcome.h"
 
 namespace {
 

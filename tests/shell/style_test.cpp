@@ -9,13 +9,14 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "activity_strip.h"
-#include "appearance.h"
-#include "colors.h"
+#include "kit/activity_strip.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
+#include "core/pages.h"
 #include "core/presentation.h"
-#include "launch_path.h"
-#include "paths.h"
-#include "symbols.h"
+#include "shell/launch_path.h"
+#include "kit/paths.h"
+#include "kit/symbols.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ class StyleTest : public QObject {
     const QStringList requested = requestedSymbols();
     QVERIFY(requested.contains(QStringLiteral("folder")));
     // The page table names its symbols by value.
-    for (const QString& name : requested + icons()) QVERIFY2(!materialName(name).isEmpty(), qPrintable(name));
+    QStringList names = requested;
+    for (const PageInfo& row : pageTable()) names.append(QString::fromUtf8(row.symbol));
+    for (const QString& name : names) QVERIFY2(!materialName(name).isEmpty(), qPrintable(name));
   }
 
   void everyTableEntryIsOneGlyphOfTheFont() {

@@ -1,7 +1,5 @@
 #include "fixture.h"
 
-#include "process.h"
-
 #include <gtest/gtest.h>
 #include <simdjson.h>
 #include <sqlite3.h>
@@ -27,18 +25,6 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-Ran runProgram(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, const std::string& directory,
-               const std::string& input) {
-  Child child(Spawn{program, arguments, directory, environment}, input, OutputMode::Pipe,
-              ErrorMode::CollectAll);
-  Ran ran;
-  ran.out = child.readAll();
-  ran.status = child.wait();
-  ran.err = child.errorText();
-  return ran;
-}
-
 std::string tessaryPath() { return TESSARY_PATH; }
 
 Ran EngineHome::run(const std::vector<std::string>& arguments) const {
@@ -52,12 +38,7 @@ Repo::Repo() : root_(dir_.path() + "/repo") {
 }
 
 Ran Repo::tryGit(const std::vector<std::string>& arguments, const std::string& input) const {
-  return runProgram("/usr/bin/git", arguments,
-                    {"PATH=/usr/bin:/bin", "HOME=" + dir_.path(), "GIT_CONFIG_NOSYSTEM=1",
-                     "GIT_CONFIG_GLOBAL=/dev/null", "GIT_CEILING_DIRECTORIES=" + dir_.path(),
-                     "GIT_AUTHOR_NAME=Ada Example", "GIT_AUTHOR_EMAIL=ada@example.com",
-                     "GIT_COMMITTER_NAME=Ada Example", "GIT_COMMITTER_EMAIL=ada@example.com"},
-                    root_, input);
+  return runGit(root_, arguments, dir_.path(), input);
 }
 
 std::string Repo::git(const std::vector<std::string>& arguments, const std::string& input) const {
@@ -80,15 +61,8 @@ void Repo::remove(const std::string& path) const { fs::remove(fs::path(root_) / 
 
 std::string Repo::commit(const std::string& message, const Signature& who) const {
   git({"add", "-A"});
-  const std::string date = std::to_string(who.date) + " +0000";
-  Ran ran = runProgram(
-      "/usr/bin/git", {"commit", "-q", "--allow-empty", "--no-verify", "-m", message},
-      {"PATH=/usr/bin:/bin", "HOME=" + dir_.path(), "GIT_CONFIG_NOSYSTEM=1",
-       "GIT_CONFIG_GLOBAL=/dev/null", "GIT_AUTHOR_NAME=" + who.name,
-       "GIT_AUTHOR_EMAIL=" + who.email, "GIT_COMMITTER_NAME=" + who.name,
-       "GIT_COMMITTER_EMAIL=" + who.email, "GIT_AUTHOR_DATE=" + date,
-       "GIT_COMMITTER_DATE=" + date},
-      root_);
+  const Ran ran =
+      runGit(root_, {"commit", "-q", "--allow-empty", "--no-verify", "-m", message}, dir_.path(), "", &who);
   if (ran.status != 0) ADD_FAILURE() << "commit failed: " << ran.err;
   return head();
 }

@@ -2,6 +2,8 @@
 // Test fixtures: temporary folders, small repositories built with git on the
 // fly, and the real tessary program run as a process with its own home.
 
+#include "git_repo.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,17 +23,6 @@ class TempDir {
   std::string path_;
 };
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a program with an argument list and environment; never through a shell.
-Ran runProgram(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, const std::string& directory = "",
-               const std::string& input = "");
-
 // A home folder for the engine, so nothing touches the user's own data.
 class EngineHome {
  public:
@@ -44,12 +35,6 @@ class EngineHome {
 
  private:
   TempDir home_;
-};
-
-struct Signature {
-  std::string name = "Ada Example";
-  std::string email = "ada@example.com";
-  int64_t date = 1700000000;  // seconds since 1970, UTC
 };
 
 // A repository in a temporary folder, built commit by commit.

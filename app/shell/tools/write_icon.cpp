@@ -3,7 +3,7 @@
 
 #include <QGuiApplication>
 
-#include "app_icon.h"
+#include "shell/app_icon.h"
 
 int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);

@@ -1,10 +1,10 @@
-#include "appearance.h"
+#include "kit/appearance.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 
-#include "colors.h"
+#include "kit/colors.h"
 #include "core/presentation.h"
 
 Appearance appearanceFor(const QString& setting) {

@@ -1,10 +1,10 @@
-#include "panel.h"
+#include "kit/panel.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "appearance.h"
+#include "kit/appearance.h"
 
 Panel::Panel(QWidget* content, QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);

@@ -1,11 +1,11 @@
-#include "symbol_engine.h"
+#include "kit/symbol_engine.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 
-#include "symbols.h"
+#include "kit/symbols.h"
 
 SymbolEngine::SymbolEngine(QString ligature, QColor color)
     : ligature_(std::move(ligature)), color_(std::move(color)) {}

@@ -1,4 +1,4 @@
-#include "reduce_motion.h"
+#include "kit/reduce_motion.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "type_scale.h"
+#include "kit/type_scale.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

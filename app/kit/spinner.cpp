@@ -1,4 +1,4 @@
-#include "spinner.h"
+#include "kit/spinner.h"
 
 #include <QPainter>
 

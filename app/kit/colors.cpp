@@ -1,4 +1,4 @@
-#include "colors.h"
+#include "kit/colors.h"
 
 #include <array>
 #include <cstddef>

@@ -1,14 +1,12 @@
-#include "page_placeholder.h"
+#include "kit/page_placeholder.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "appearance.h"
-#include "core/presentation.h"
-#include "type_scale.h"
+#include "kit/appearance.h"
+#include "kit/type_scale.h"
 
-PagePlaceholder::PagePlaceholder(int page, QWidget* parent) : QWidget(parent), page_(page) {
-  setObjectName(QStringLiteral("page"));
+PagePlaceholder::PagePlaceholder(PageId id, Store& s, QWidget* parent) : Page(id, s, parent) {
   auto* column = new QVBoxLayout(this);
   auto* label = new QLabel(title(), this);
   label->setTextFormat(Qt::PlainText);
@@ -19,5 +17,3 @@ PagePlaceholder::PagePlaceholder(int page, QWidget* parent) : QWidget(parent), p
   label->setPalette(p);
   column->addWidget(label, 1);
 }
-
-QString PagePlaceholder::title() const { return pages().value(page_); }

@@ -1,4 +1,4 @@
-#include "elided_label.h"
+#include "kit/elided_label.h"
 
 #include <QPainter>
 

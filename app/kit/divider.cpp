@@ -1,4 +1,4 @@
-#include "divider.h"
+#include "kit/divider.h"
 
 #include <QWidget>
 

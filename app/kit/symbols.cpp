@@ -1,4 +1,4 @@
-#include "symbols.h"
+#include "kit/symbols.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "symbol_engine.h"
+#include "kit/symbol_engine.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "activity_strip.h"
+#include "kit/activity_strip.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
-#include "appearance.h"
-#include "colors.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
 #include "core/presentation.h"
 
 StripGeometry stripGeometry(const QList<qint64>& values, qint64 step, double width, double height) {

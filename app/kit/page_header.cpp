@@ -1,15 +1,15 @@
-#include "page_header.h"
+#include "kit/page_header.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
-#include "appearance.h"
-#include "colors.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
 #include "core/presentation.h"
-#include "symbols.h"
-#include "type_scale.h"
+#include "kit/symbols.h"
+#include "kit/type_scale.h"
 
 namespace {
 

@@ -1,0 +1,10 @@
+#pragma once
+// The application's two named worker pools: Engine for runs that mostly wait
+// on a tessary process, Compute for work that keeps a processor busy. Both are
+// sized by the processors this process may use; they live until exit.
+
+class QThreadPool;
+
+enum class Pool { Engine, Compute };
+
+QThreadPool& threadPool(Pool pool);
