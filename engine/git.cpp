@@ -68,6 +68,15 @@ Spawn Git::command(const std::vector<std::string>& arguments) const {
                             "core.fsmonitor=false", "-c", "protocol.allow=never", "-c",
                             "log.showSignature=false", "-c", "core.quotePath=false"})
     spawn.arguments.emplace_back(fixed);
+  // What the repository's presentation settings would change in what is parsed:
+  // escape codes, re-encoded texts, a root commit without its changes, blank
+  // context lines without their leading space.
+  for (const char* pinned : {"color.ui=never", "color.diff=never", "color.grep=never",
+                             "i18n.logOutputEncoding=UTF-8", "log.showRoot=true",
+                             "diff.suppressBlankEmpty=false"}) {
+    spawn.arguments.emplace_back("-c");
+    spawn.arguments.emplace_back(pinned);
+  }
   spawn.arguments.insert(spawn.arguments.end(), arguments.begin(), arguments.end());
   return spawn;
 }
