@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const kGit = "/usr/bin/git";
@@ -19,6 +21,17 @@ std::string parentOf(std::string path) {
   path.resize(slash);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
+}
+
+// git reads the working tree's mailmap for these, and would wait forever on
+// a FIFO (or read a device without end) in its place.
+void requireReadableMailmap(const std::string& repo, const std::vector<std::string>& arguments) {
+  if (arguments.empty() ||
+      (arguments[0] != "log" && arguments[0] != "show" && arguments[0] != "blame"))
+    return;
+  struct stat status {};
+  if (::stat((repo + "/.mailmap").c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    throw Failure("The .mailmap at the root of the working tree is not a regular file.");
 }
 
 // A child killed by a signal has answered nothing, whatever it wrote.
@@ -62,6 +75,7 @@ Git::Git(std::string repo) : repo_(std::move(repo)) {
 }
 
 Spawn Git::command(const std::vector<std::string>& arguments) const {
+  requireReadableMailmap(repo_, arguments);
   Spawn spawn{kGit, {"--no-optional-locks"}, repo_, environment_};
   if (gitKnowsNoLazyFetch()) spawn.arguments.push_back("--no-lazy-fetch");
   for (const char* fixed : {"--literal-pathspecs", "-c", "core.hooksPath=/dev/null", "-c",

@@ -20,7 +20,8 @@ class Git {
 
   const std::string& repo() const { return repo_; }
 
-  // The process description of one git run; starts nothing.
+  // The process description of one git run; starts nothing. Throws when the
+  // run would read a working-tree .mailmap that is not a regular file.
   Spawn command(const std::vector<std::string>& arguments) const;
 
   // Captured run: standard output less one trailing "\n" ("cat-file blob" keeps it).

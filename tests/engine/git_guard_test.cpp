@@ -165,6 +165,31 @@ TEST_F(BlockedListing, GitEndsWithTheEngine) {
       << "git outlived the engine";
 }
 
+TEST(WorkingTreeMailmap, OneThatIsNotARegularFileEndsTheRunAtOnce) {
+  EngineHome home;
+  Repo repo;
+  repo.write("a.txt", "alpha\n");
+  repo.write("names", "Ada <ada@example.com>\n");
+  const std::string tip = repo.commit("first");
+  const std::string mailmap = repo.root() + "/.mailmap";
+  const std::vector<std::vector<std::string>> requests = {
+      {"index", repo.root()},           {"blame", repo.root(), tip, "a.txt"},
+      {"show", repo.root(), tip, ""},   {"search", repo.root(), tip, "alpha"},
+      {"deleted", repo.root(), tip, ""}, {"timeline", repo.root(), tip, "a.txt"}};
+  ASSERT_EQ(::mkfifo(mailmap.c_str(), 0600), 0);
+  for (const auto& request : requests) {
+    const Ran ran = home.run(request);
+    EXPECT_EQ(ran.status, 1) << request[0];
+    EXPECT_EQ(ran.err, "The .mailmap at the root of the working tree is not a regular file.\n")
+        << request[0];
+  }
+  EXPECT_TRUE(workingIn(repo.root()).empty()) << "a git waits on the FIFO";
+  // A link to a regular file is read as usual.
+  fs::remove(mailmap);
+  fs::create_symlink("names", mailmap);
+  for (const auto& request : requests) EXPECT_EQ(home.run(request).status, 0) << request[0];
+}
+
 // A partial clone whose promisor remote runs a probe that leaves a marker.
 TEST(HostileRemote, MissingObjectsAreNeverFetched) {
   TempDir dir;
