@@ -5,9 +5,11 @@
 #include "gzip.h"
 #include "paths.h"
 
-#include <memory>
 #include <algorithm>
 #include <limits>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -150,9 +152,18 @@ void saveLines(const LineCounts& counts) {
 }
 
 void clearCache() {
-  silently([] {
+  try {
     auto db = open();
     db->execute("DELETE FROM cache;DELETE FROM blobs;");
     db->execute("VACUUM");
-  });
+  } catch (const DatabaseError& error) {
+    // Nothing else would ever mend a file that is not a usable database: it
+    // is replaced, together with any journal that would be played into the
+    // new one. A busy or unwritable file is left as it is.
+    if (!error.damaged()) return;
+    const std::string path = cachePath();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+    silently([] { open(); });
+  } catch (...) {
+  }
 }

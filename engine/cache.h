@@ -3,8 +3,8 @@
 // newest branch overviews (table `cache`, gzip values, at most 8 rows) and
 // blob line counts (table `blobs`, about the newest 500000 ids). It only
 // saves time: every failure is silent, reads then give nothing and writes do
-// nothing, so the engine computes the answer instead. Several engine
-// processes may use the file at once.
+// nothing, so the engine computes the answer instead; only clearing replaces
+// a damaged file. Several engine processes may use the file at once.
 
 #include "bytes.h"
 #include "result.h"
@@ -50,7 +50,8 @@ LineCounts knownLines(const std::vector<File>& files);
 // Stores line counts by blob id; an id already stored keeps its count.
 void saveLines(const LineCounts& counts);
 
-// Empties both tables and compacts the file.
+// Empties both tables and compacts the file; a file that is not a usable
+// database is replaced by a fresh one.
 void clearCache();
 
 // The database file's path; "" when no home folder is known.

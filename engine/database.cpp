@@ -1,10 +1,10 @@
 #include "database.h"
 
-#include "failure.h"
-
 namespace {
 
-[[noreturn]] void fail(sqlite3* db) { throw Failure(sqlite3_errmsg(db)); }
+[[noreturn]] void fail(sqlite3* db) {
+  throw DatabaseError(sqlite3_errmsg(db), sqlite3_extended_errcode(db) & 0xff);
+}
 
 }  // namespace
 
@@ -72,7 +72,7 @@ Database::Database(const std::string& path, int busyMilliseconds) {
   if (status != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close_v2(db_);
-    throw Failure(message);
+    throw DatabaseError(message, status & 0xff);
   }
   sqlite3_busy_timeout(db_, busyMilliseconds);
 }

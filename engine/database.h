@@ -1,13 +1,22 @@
 #pragma once
 // Database: one SQLite connection (RAII) with prepared statements and bound
-// parameters only. Every error throws Failure with SQLite's text; the cache
-// above turns them into silence.
+// parameters only. Every error throws DatabaseError with SQLite's text and
+// code; the cache above turns them into silence.
+
+#include "failure.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+struct DatabaseError : Failure {
+  DatabaseError(const std::string& message, int code) : Failure(message), code(code) {}
+  int code;  // SQLite's primary result code
+  // The file is no database at all, or a damaged one.
+  bool damaged() const { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+};
 
 class Statement {
  public:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include <zlib.h>
@@ -97,6 +98,47 @@ TEST_F(Cache, ClearEmptiesAndCompactsTheFile) {
   EXPECT_EQ(sqlRows(database(), "SELECT (SELECT count(*) FROM cache)+(SELECT count(*) FROM blobs)"),
             std::vector<std::string>{"0"});
   EXPECT_LT(fs::file_size(database()) * 10, before);
+}
+
+TEST_F(Cache, ClearReplacesAFileThatIsNotAUsableDatabase) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+  };
+  const auto random = [](const std::string& path) {
+    std::mt19937 noise(3);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < 8192; ++i) out.put(char(noise()));
+  };
+  const auto truncate = [](const std::string& path) {
+    fs::resize_file(path, fs::file_size(path) / 3);
+  };
+  for (const Case& c : {Case{"random bytes", random}, Case{"truncated", truncate}}) {
+    for (int i = 0; i < 8; ++i) {
+      std::string noise(200000, '\0');
+      std::mt19937_64 bytes(i);
+      for (char& b : noise) b = char(bytes() % 64 + 32);
+      writeCache("k" + std::to_string(i), "head\n" + noise);
+    }
+    c.damage(database());
+    const auto bytes = [&] {
+      std::ifstream in(database(), std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // An ordinary run reads nothing from it and leaves it alone.
+    const std::string damaged = bytes();
+    EXPECT_FALSE(cache("k7")) << c.name;
+    writeCache("new", "head\nbody");
+    EXPECT_EQ(bytes(), damaged) << c.name;
+
+    std::ofstream(database() + "-journal") << "stale";
+    clearCache();
+    EXPECT_FALSE(fs::exists(database() + "-journal")) << c.name;
+    EXPECT_EQ(sqlRows(database(), "SELECT count(*) FROM cache"), std::vector<std::string>{"0"})
+        << c.name;
+    writeCache("new", "head\nbody");
+    EXPECT_EQ(cache("new"), "head\nbody") << c.name;
+  }
 }
 
 TEST(ClearCommand, IsSilentWhenTheDatabaseCannotBeOpened) {
