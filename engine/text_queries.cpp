@@ -76,26 +76,35 @@ void searchHistory(Request& request) {
   const std::string text = request.arg(3);
   // git aborts on an empty pickaxe; no commit changes the count of nothing.
   if (text.empty()) return;
+  // Attached, the text is never read as an option, "--" included.
   request.result.Text = request.git.run(
-      {"log", "--no-ext-diff", "--no-textconv", "--format=%H", "-S", text, commit, "--"});
+      {"log", "--no-ext-diff", "--no-textconv", "--format=%H", "-S" + text, commit, "--"});
 }
 
 void deletedPaths(Request& request) {
   const std::string commit = request.object(2);
   const std::string needle = request.arg(3);
+  // Each commit's record starts with an empty item, which no path can be,
+  // then its id, then a line feed and its deleted paths: a path that looks
+  // like a header is still a path.
   const std::string output =
-      request.git.run({"log", "--no-ext-diff", "--no-textconv", "--format=@%H", "--diff-filter=D",
-                       "--name-only", "-z", "-M", commit, "--"});
-  std::string current;
+      request.git.run({"log", "--no-ext-diff", "--no-textconv", "--format=%x00%H",
+                       "--diff-filter=D", "--name-only", "-z", "-M", commit, "--"});
+  enum class Next { Id, FirstPath, Path } next = Next::Path;
+  std::string_view current;
   std::string& text = request.result.Text;
   for (std::string_view item : splitNul(output)) {
-    // git puts a line feed between a commit's header and its names.
-    if (!item.empty() && item.front() == '\n') item.remove_prefix(1);
-    if (item.empty()) continue;  // the end of a commit's names, not a path
-    if (item.front() == '@' && item.size() == commit.size() + 1) {
-      current = item.substr(1);
+    if (item.empty()) {
+      next = Next::Id;
       continue;
     }
+    if (next == Next::Id) {
+      current = item;
+      next = Next::FirstPath;
+      continue;
+    }
+    if (next == Next::FirstPath && item.front() == '\n') item.remove_prefix(1);
+    next = Next::Path;
     if (item.find(needle) != std::string_view::npos) {
       text += current;
       text += '\n';

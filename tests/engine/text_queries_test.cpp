@@ -123,6 +123,11 @@ TEST_F(TextQueries, SearchFindsCommitsChangingTheCount) {
   EXPECT_EQ(text({"search", fourth, "absent"}), "");
   EXPECT_EQ(text({"search", fourth, ""}), "");
   EXPECT_EQ(text({"search", third, "--all"}), "");
+  // Texts git could take for its own words are searched for like any other.
+  repo.write("a.txt", "one\n--\n-S\n");
+  const std::string fifth = repo.commit("dashes", {.date = 1700000400});
+  for (const char* dashes : {"--", "-S", "-"})
+    EXPECT_EQ(text({"search", fifth, dashes}), fifth) << dashes;
   (void)first;
 }
 
@@ -141,6 +146,24 @@ TEST_F(TextQueries, DeletedListsOneIdPerMatchingPath) {
   EXPECT_EQ(text({"deleted", last, "other"}), last + "\n");
   EXPECT_EQ(text({"deleted", last, ""}), last + "\n" + both + "\n" + both + "\n");
   EXPECT_EQ(text({"deleted", last, "absent"}), "");
+}
+
+TEST_F(TextQueries, DeletedTellsPathsThatLookLikeHeadersFromHeaders) {
+  // "@" and as many digits as an id has, first and last among a commit's paths.
+  const std::string lookalike = "@" + std::string(40, 'a');
+  repo.write(lookalike, "1\n");
+  repo.write("@", "2\n");
+  repo.write("zzz", "3\n");
+  repo.write("keep", "4\n");
+  repo.commit("first", {.date = 1700000000});
+  repo.remove(lookalike);
+  repo.remove("zzz");
+  const std::string one = repo.commit("delete two", {.date = 1700000100});
+  repo.remove("@");
+  const std::string two = repo.commit("delete one", {.date = 1700000200});
+  EXPECT_EQ(text({"deleted", two, ""}), two + "\n" + one + "\n" + one + "\n");
+  EXPECT_EQ(text({"deleted", two, "aaaa"}), one + "\n");
+  EXPECT_EQ(text({"deleted", two, "@"}), two + "\n" + one + "\n");
 }
 
 }  // namespace
