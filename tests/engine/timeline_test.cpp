@@ -170,4 +170,24 @@ TEST_F(Timeline, SpecialPathsComeBackExactly) {
   EXPECT_NE(ran.out.find("\"Path\":\"caf\\ufffd.txt\""), std::string::npos) << ran.out;
 }
 
+TEST_F(Timeline, APathThatWasAFolderStartsWhenItBecameTheFile) {
+  repo.write("p/x", "1\n");
+  repo.write("p/y", "2\n");
+  repo.commit("folder");
+  repo.write("p/x", "1\n3\n");
+  repo.commit("inside the folder");
+  repo.remove("p/x");
+  repo.remove("p/y");
+  repo.remove("p");  // the emptied folder
+  repo.write("p", "file\n");
+  const std::string became = repo.commit("folder becomes a file");
+  repo.write("p", "file\nmore\n");
+  const std::string edited = repo.commit("edit");
+  const auto records = revisions(edited, "p");
+  EXPECT_EQ(summary(records), (std::vector<Row>{{"M", "p", "", "2", "1", "0"},
+                                                {"A", "p", "", "1", "1", "0"}}));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].at("Hash"), became);
+}
+
 }  // namespace
