@@ -10,33 +10,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
-#include <span>
-#include <vector>
 
 namespace {
 
-// One file under the prefix, with what every level needs of it.
-struct Member {
-  const File* file;
-  double weight;
-  double score;
-};
-
-struct Entry {
+struct ChildKey {
+  qsizetype parent;
   QStringView name;
-  double weight = 0;
-  qsizetype first = 0;  // into the level's ordered members
-  qsizetype count = 0;  // 0 for the merged entry
+  bool operator==(const ChildKey& other) const { return parent == other.parent && name == other.name; }
 };
 
-struct Context {
-  const std::vector<Member>& members;
-  const Index* index;
-  int tint;
-  double maximum;
-  QList<Tile>& out;
-};
+size_t qHash(const ChildKey& key, size_t seed = 0) { return qHashMulti(seed, key.parent, key.name); }
 
 const Stats* statsOf(const Index* index, const QString& path) {
   if (!index) return nullptr;
@@ -73,106 +56,28 @@ double scoreOf(int tint, const Stats* stats, qint64 nowMs) {
   }
 }
 
-QColor fileColor(const Context& c, const Member& m) {
-  if (c.tint == 4) {
-    const QByteArray bytes = m.file->language().toUtf8();
+QColor fileColor(int tint, const File& file, const Index* index, double score, double maximum) {
+  if (tint == 4) {
+    const QByteArray bytes = file.language().toUtf8();
     unsigned sum = 0;
     for (const char b : bytes) sum += static_cast<unsigned char>(b);
     return palette()[sum % 8];
   }
-  if (c.tint == 5) {
-    if (c.index) {
-      const auto hit = c.index->ownership.constFind(m.file->Path);
-      if (hit != c.index->ownership.constEnd()) return ownerColor(hit->lead());
+  if (tint == 5) {
+    if (index) {
+      const auto hit = index->ownership.constFind(file.Path);
+      if (hit != index->ownership.constEnd()) return ownerColor(hit->lead());
     }
     return ownerColor(std::nullopt);
   }
-  return scoreColor(std::sqrt(m.score / c.maximum));
+  return scoreColor(std::sqrt(score / maximum));
 }
 
-void layOutLevel(const Context& c, std::span<const int> files, const QString& prefix, int depth, const QRectF& r) {
-  if (!(r.width() > 1) || !(r.height() > 1) || files.empty()) return;
-
-  // Group by the next path component, keeping each group's files in order.
-  const qsizetype cut = prefix.size();
-  QHash<QStringView, int> groupOf;
-  std::vector<Entry> entries;
-  std::vector<int> group(files.size());
-  for (size_t k = 0; k < files.size(); ++k) {
-    const QString& path = c.members[files[k]].file->Path;
-    QStringView rest = QStringView(path).mid(cut);
-    const qsizetype slash = rest.indexOf(u'/');
-    if (slash >= 0) rest = rest.left(slash);
-    auto hit = groupOf.constFind(rest);
-    if (hit == groupOf.constEnd()) {
-      hit = groupOf.insert(rest, int(entries.size()));
-      entries.push_back(Entry{rest});
-    }
-    Entry& entry = entries[size_t(*hit)];
-    entry.weight += c.members[size_t(files[k])].weight;
-    ++entry.count;
-    group[k] = *hit;
-  }
-  qsizetype offset = 0;
-  for (Entry& entry : entries) {
-    entry.first = offset;
-    offset += entry.count;
-  }
-  std::vector<int> ordered(files.size());
-  {
-    std::vector<qsizetype> fill(entries.size());
-    for (size_t e = 0; e < entries.size(); ++e) fill[e] = entries[e].first;
-    for (size_t k = 0; k < files.size(); ++k) ordered[fill[group[k]]++] = files[k];
-  }
-
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.weight != b.weight) return a.weight > b.weight;
-    return compareCodePoints(a.name, b.name) < 0;
-  });
-
-  double total = 0;
-  for (const Entry& entry : entries) total += entry.weight;
-  const double threshold = total * 24.0 / (r.width() * r.height());
-  const auto small =
-      std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.weight < threshold; });
-  QString mergedName;
-  if (entries.end() - small >= 2) {
-    Entry merged;
-    merged.count = 0;
-    for (auto it = small; it != entries.end(); ++it) merged.weight += it->weight;
-    mergedName = QCoreApplication::translate("CodeMap", "+ %1 more").arg(entries.end() - small);
-    merged.name = mergedName;
-    entries.erase(small, entries.end());
-    entries.push_back(merged);
-  }
-
-  QList<double> weights;
-  weights.reserve(qsizetype(entries.size()));
-  for (const Entry& entry : entries) weights.append(entry.weight);
-  const QList<QRectF> rects = squarify(weights, r);
-
-  for (size_t e = 0; e < entries.size(); ++e) {
-    const QRectF& box = rects[qsizetype(e)];
-    if (!(box.width() > 3) || !(box.height() > 3)) continue;
-    const Entry& entry = entries[e];
-    const std::span<const int> own(ordered.data() + entry.first, size_t(entry.count));
-    const bool merged = entry.count == 0;
-    const bool folder = !merged && c.members[own.front()].file->Path.size() != cut + entry.name.size();
-    Tile tile;
-    tile.rect = box.adjusted(1.4, 1.4, -1.4, -1.4);
-    tile.name = entry.name.toString();
-    if (!merged) tile.path = QString(prefix).append(entry.name);
-    tile.weight = entry.weight;
-    tile.folder = folder;
-    if (!folder && !merged) tile.color = fileColor(c, c.members[own.front()]);
-    const QRectF inset = tile.rect;
-    const QString path = tile.path;
-    c.out.append(std::move(tile));
-    if (folder && depth < 5 && inset.height() > 50 && inset.width() > 65)
-      layOutLevel(c, own, path + u'/', depth + 1,
-                  QRectF(inset.x() + 3, inset.y() + 23, inset.width() - 6, inset.height() - 26));
-  }
-}
+struct Member {
+  const File* file;
+  double weight;
+  double score;
+};
 
 }  // namespace
 
@@ -182,28 +87,135 @@ QString TileSettings::key() const {
 
 QColor scoreColor(double s) { return QColor::fromHsvF(0.61 + 0.14 * s, 0.55 + 0.17 * s, 0.44 + 0.49 * s); }
 
-QList<Tile> layOutTiles(const QList<File>& files, const Index* index, const TileSettings& settings,
-                        const QRectF& rect, const QDateTime& now) {
+TileTree::TileTree(const QList<File>& files, const Index* index, const TileSettings& settings,
+                   const QDateTime& now) {
   const qint64 nowMs = now.toMSecsSinceEpoch();
   std::vector<Member> members;
   members.reserve(size_t(files.size()));
-  double maximum = 0;
-  bool any = false;
+  double maximum = 1;
   for (const File& file : files) {
     if (!file.Path.startsWith(settings.prefix)) continue;
     const Stats* stats = statsOf(index, file.Path);
     const double score = scoreOf(settings.tint, stats, nowMs);
-    maximum = any ? std::max(maximum, score) : score;
-    any = true;
+    maximum = members.empty() ? score : std::max(maximum, score);
     members.push_back(Member{&file, weightOf(file, settings.size, stats), score});
   }
-  if (!any) maximum = 1;
+  // Files that will get no tile still count towards the scale.
   maximum = std::max(maximum, 0.01);
 
+  // Group every file under each of its folders, each group created by the
+  // first file that reaches it: that file decides whether it is a folder.
+  nodes_.push_back(Node{{}, {}, 0, true, {}, 0, 0});
+  std::vector<qsizetype> parent{-1};
+  QHash<ChildKey, qsizetype> child;
+  child.reserve(qsizetype(members.size()) * 2);
+  const qsizetype cut = settings.prefix.size();
+  for (const Member& m : members) {
+    const QString& path = m.file->Path;
+    qsizetype at = 0;
+    qsizetype start = cut;
+    nodes_[0].weight += m.weight;
+    for (;;) {
+      const qsizetype slash = path.indexOf(u'/', start);
+      const qsizetype end = slash < 0 ? path.size() : slash;
+      const QStringView name = QStringView(path).mid(start, end - start);
+      auto hit = child.constFind(ChildKey{at, name});
+      if (hit == child.constEnd()) {
+        Node node;
+        node.name = name.toString();
+        node.path = slash < 0 ? path : path.left(end);
+        node.folder = slash >= 0;
+        if (!node.folder) node.color = fileColor(settings.tint, *m.file, index, m.score, maximum);
+        hit = child.insert(ChildKey{at, name}, qsizetype(nodes_.size()));
+        nodes_.push_back(std::move(node));
+        parent.push_back(at);
+      }
+      at = *hit;
+      nodes_[size_t(at)].weight += m.weight;
+      if (slash < 0) break;
+      start = slash + 1;
+    }
+  }
+
+  // Children of each node side by side, in creation order, then sorted.
+  for (size_t i = 1; i < nodes_.size(); ++i) ++nodes_[size_t(parent[i])].count;
+  qsizetype offset = 0;
+  for (Node& node : nodes_) {
+    node.first = offset;
+    offset += node.count;
+  }
+  order_.resize(size_t(offset));
+  std::vector<qsizetype> fill(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) fill[i] = nodes_[i].first;
+  for (size_t i = 1; i < nodes_.size(); ++i) order_[size_t(fill[size_t(parent[i])]++)] = qsizetype(i);
+
+  tail_.resize(order_.size());
+  for (const Node& node : nodes_) {
+    const auto begin = order_.begin() + node.first;
+    std::sort(begin, begin + node.count, [this](qsizetype a, qsizetype b) {
+      const Node& x = nodes_[size_t(a)];
+      const Node& y = nodes_[size_t(b)];
+      if (x.weight != y.weight) return x.weight > y.weight;
+      return compareCodePoints(x.name, y.name) < 0;
+    });
+    double sum = 0;
+    for (qsizetype k = node.first + node.count - 1; k >= node.first; --k)
+      tail_[size_t(k)] = sum += nodes_[size_t(order_[size_t(k)])].weight;
+  }
+}
+
+namespace {
+
+struct Placer {
+  const std::vector<TileTree::Node>& nodes;
+  const std::vector<qsizetype>& order;
+  const std::vector<double>& tail;
+  QList<Tile>& out;
+
+  void level(const TileTree::Node& node, int depth, const QRectF& r) const {
+    if (!(r.width() > 1) || !(r.height() > 1) || node.count == 0) return;
+    const auto begin = order.begin() + node.first;
+    const auto end = begin + node.count;
+    const double threshold = tail[size_t(node.first)] * 24.0 / (r.width() * r.height());
+    // Children are sorted by weight, so the small ones form the tail.
+    const auto small = std::partition_point(
+        begin, end, [&](qsizetype i) { return !(nodes[size_t(i)].weight < threshold); });
+    const qsizetype kept = end - small >= 2 ? small - begin : node.count;
+    const bool merging = kept < node.count;
+
+    QList<double> weights;
+    weights.reserve(kept + 1);
+    for (auto it = begin; it != begin + kept; ++it) weights.append(nodes[size_t(*it)].weight);
+    if (merging) weights.append(tail[size_t(node.first + kept)]);
+    const QList<QRectF> rects = squarify(weights, r);
+
+    for (qsizetype e = 0; e < rects.size(); ++e) {
+      const QRectF& box = rects[e];
+      if (!(box.width() > 3) || !(box.height() > 3)) continue;
+      const QRectF inset = box.adjusted(1.4, 1.4, -1.4, -1.4);
+      if (e == kept) {
+        out.append(Tile{inset, QCoreApplication::translate("CodeMap", "+ %1 more").arg(node.count - kept), {},
+                        weights[e], false, {}});
+        continue;
+      }
+      const TileTree::Node& entry = nodes[size_t(begin[e])];
+      out.append(Tile{inset, entry.name, entry.path, entry.weight, entry.folder, entry.color});
+      if (entry.folder && depth < 5 && inset.height() > 50 && inset.width() > 65)
+        level(entry, depth + 1, QRectF(inset.x() + 3, inset.y() + 23, inset.width() - 6, inset.height() - 26));
+    }
+  }
+};
+
+}  // namespace
+
+QList<Tile> layOutTiles(const TileTree& tree, const QRectF& rect) {
   QList<Tile> out;
-  std::vector<int> all(members.size());
-  std::iota(all.begin(), all.end(), 0);
-  const Context c{members, index, settings.tint, maximum, out};
-  layOutLevel(c, all, settings.prefix, 0, rect);
+  if (tree.nodes_.empty()) return out;
+  Placer{tree.nodes_, tree.order_, tree.tail_, out}.level(tree.nodes_[0], 0, rect);
   return out;
+}
+
+QList<Tile> layOutTiles(const QList<File>& files, const Index* index, const TileSettings& settings,
+                        const QRectF& rect, const QDateTime& now) {
+  return layOutTiles(TileTree(files, index, settings, now), rect);
 }

@@ -8,6 +8,11 @@
 // most six levels deep. File tiles are coloured by one of six modes; folder
 // and merged tiles carry no colour of their own, so the view fills them in the
 // current appearance without laying out again. Pure; `now` is passed in.
+//
+// The work is split in two: TileTree holds everything that does not depend
+// on the rectangle (grouping, weights, order, colours) and is built once per
+// set of files and settings; layOutTiles() then places it in a rectangle,
+// which is what every frame of a zoom or a pan repeats.
 
 #include "index.h"
 #include "records.h"
@@ -17,6 +22,8 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+
+#include <vector>
 
 struct Tile {
   QRectF rect;   // inset by 1.4 on every side, in the map's local coordinates
@@ -38,10 +45,36 @@ struct TileSettings {
   QString key() const;
 };
 
-// The blue-to-violet scale of the score modes, for s from 0 to 1.
-QColor scoreColor(double s);
+// The files under a prefix grouped folder by folder, each level's entries
+// weighed and sorted. Immutable once built; cheap to move.
+class TileTree {
+ public:
+  TileTree() = default;
+  // `index` may be null (no stats, no owners).
+  TileTree(const QList<File>& files, const Index* index, const TileSettings& settings, const QDateTime& now);
+
+  struct Node {
+    QString name;
+    QString path;  // without a trailing "/"
+    double weight = 0;
+    bool folder = false;
+    QColor color;              // files only
+    qsizetype first = 0;       // children in `order`, sorted
+    qsizetype count = 0;
+  };
+
+ private:
+  friend QList<Tile> layOutTiles(const TileTree& tree, const QRectF& rect);
+  std::vector<Node> nodes_;         // nodes_[0] is the prefix itself
+  std::vector<qsizetype> order_;    // children of every node, node by node
+  std::vector<double> tail_;        // per order_ position: the weight from it to its node's last child
+};
 
 // The tiles in drawing order: every tile before the tiles inside it, siblings
-// in their sorted order. `index` may be null (no stats, no owners).
+// in their sorted order.
+QList<Tile> layOutTiles(const TileTree& tree, const QRectF& rect);
 QList<Tile> layOutTiles(const QList<File>& files, const Index* index, const TileSettings& settings,
                         const QRectF& rect, const QDateTime& now);
+
+// The blue-to-violet scale of the score modes, for s from 0 to 1.
+QColor scoreColor(double s);

@@ -52,11 +52,19 @@ int main(int argc, char** argv) {
   const Index index(report);
   std::printf("tip: %lld files\n", (long long)report.Files.size());
   const QDateTime now = QDateTime::currentDateTime();
+  // Grouping, weights and colours: once per set of files and settings.
+  for (const int tint : {0, 5}) {
+    char what[64];
+    std::snprintf(what, sizeof what, "tile tree, colour mode %d", tint);
+    print(what, medianMs([&] { TileTree(report.Files, &index, TileSettings{"", "", 0, tint}, now); }), 8);
+  }
+  // Placing it: every frame of a zoom or a pan.
+  const TileTree tree(report.Files, &index, TileSettings{}, now);
   const double width = 1400, height = 900;
   for (const double zoom : {1.0, 4.0, 30.0}) {
     const QRectF rect(-(zoom - 1) * width * 0.5, -(zoom - 1) * height * 0.5, zoom * width, zoom * height);
     qsizetype count = 0;
-    const double ms = medianMs([&] { count = layOutTiles(report.Files, &index, TileSettings{}, rect, now).size(); });
+    const double ms = medianMs([&] { count = layOutTiles(tree, rect).size(); });
     char what[64];
     std::snprintf(what, sizeof what, "tiles at zoom %g (%lld tiles)", zoom, (long long)count);
     print(what, ms, 8);
