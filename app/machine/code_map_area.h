@@ -60,6 +60,9 @@ class CodeMapArea : public QWidget {
   QRectF layoutRect() const;
   // The innermost tile under a point of the area.
   std::optional<Tile> tileAt(QPointF point);
+  // Whether a tile shows the selection (Store.path) or the hover outline.
+  bool selected(const Tile& tile) const;
+  bool hovered(const Tile& tile) const;
   // Whether the current layout is drawn tile by tile.
   bool drawsPerTile();
   // How many layouts were computed: the memo's misses.
@@ -105,8 +108,6 @@ class CodeMapArea : public QWidget {
 
   TileSettings settings() const;
   void setHover(const std::optional<Tile>& tile);
-  bool selected(const Tile& tile) const;
-  bool hovered(const Tile& tile) const;
   void paintCanvas(QPainter& painter, const QList<Tile>& tiles);
   void paintPerTile(QPainter& painter, const QList<TileFrame>& frames);
   void renderCanvas(const QList<Tile>& tiles);
