@@ -1,4 +1,298 @@
 #include "code/history_list.h"
 
-History::History(Store& s, const Report& r, QWidget* parent)
-    : PagePlaceholder(PageId::CommitHistory, s, parent), r_(r), commits_(r.Commits) {}
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/store.h"
+#include "kit/appearance.h"
+#include "kit/row_buttons.h"
+#include "kit/type_scale.h"
+
+namespace {
+
+constexpr int lineGap = 5;
+constexpr int rowPadding = 5;
+constexpr int trailing = 8;
+
+enum CommitButton { patchButton, travelButton };
+enum ChangeButton { diffButton, beforeButton };
+
+QFont buttonFont() { return fontFor(TextStyle::callout); }
+
+}  // namespace
+
+// Draws commit and change rows with their buttons and turns clicks on them
+// into the list's actions; a click elsewhere on a commit row opens or closes it.
+class HistoryDelegate : public QStyledItemDelegate {
+ public:
+  HistoryDelegate(History& history, QTreeView& view) : QStyledItemDelegate(&view), history_(history), view_(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto* model = history_.model();
+    painter->save();
+    if (option.state & QStyle::State_Selected) {
+      painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+    } else if (option.state & QStyle::State_MouseOver) {
+      QColor wash = option.palette.color(QPalette::Text);
+      wash.setAlphaF(0.05f);
+      painter->fillRect(option.rect, wash);
+    }
+    const QColor text = option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
+                                                              : option.palette.color(QPalette::Text);
+    const QColor second = option.state & QStyle::State_Selected ? text : secondary(option.palette);
+    const auto buttons = buttonsOf(index);
+    const auto rects = rowButtonRects(buttons, option.rect, option.rect.right() - trailing, buttonFont());
+    const int textRight = (rects.isEmpty() ? option.rect.right() - trailing : rects.first().left()) - 12;
+    const int hovered = hoveredButton(option, rects);
+
+    if (model->isCommit(index)) {
+      int y = option.rect.top() + rowPadding;
+      const int x = option.rect.left() + 4;
+      const int width = std::max(0, textRight - x);
+      const auto line = [&](TextStyle style, const QColor& color, const QString& value, bool bold = false) {
+        QFont font = bold ? fontFor(style, QFont::DemiBold) : fontFor(style);
+        painter->setFont(font);
+        painter->setPen(color);
+        const QFontMetrics metrics(font);
+        painter->drawText(QRect(x, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(value, Qt::ElideRight, width));
+        y += metrics.height() + lineGap;
+      };
+      line(TextStyle::headline, text, index.data(Qt::DisplayRole).toString(), true);
+      line(TextStyle::caption, second, index.data(HistoryModel::MetaRole).toString());
+      line(TextStyle::caption, text, index.data(HistoryModel::CountsRole).toString());
+    } else {
+      const QFont pathFont = fontFor(TextStyle::body);
+      const QFontMetrics metrics(pathFont);
+      const QRect path = pathRect(option, index);
+      painter->setFont(pathFont);
+      QFont shown = pathFont;
+      shown.setUnderline(path.contains(cursorIn(option)));
+      painter->setFont(shown);
+      painter->setPen(option.state & QStyle::State_Selected ? text : tint(option.palette));
+      const QFont countsFont = fontFor(TextStyle::callout, true);
+      const QString counts = index.data(HistoryModel::CountsRole).toString();
+      const int countsWidth = QFontMetrics(countsFont).horizontalAdvance(counts);
+      const int pathRight = std::min(path.left() + path.width(), textRight - countsWidth - 12);
+      painter->drawText(QRect(path.left(), option.rect.top(), std::max(0, pathRight - path.left()), option.rect.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
+                                           std::max(0, pathRight - path.left())));
+      painter->setFont(countsFont);
+      painter->setPen(second);
+      painter->drawText(QRect(textRight - countsWidth, option.rect.top(), countsWidth, option.rect.height()),
+                        Qt::AlignRight | Qt::AlignVCenter, counts);
+    }
+    paintRowButtons(painter, option, buttons, rects, hovered, buttonFont());
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (history_.model()->isCommit(index)) {
+      const int height = 2 * rowPadding + QFontMetrics(fontFor(TextStyle::headline)).height() +
+                         2 * QFontMetrics(fontFor(TextStyle::caption)).height() + 2 * lineGap;
+      return {option.rect.width(), height};
+    }
+    return {option.rect.width(), QFontMetrics(buttonFont()).height() + 16};
+  }
+
+  bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const QPoint at = mouse->position().toPoint();
+    const auto buttons = buttonsOf(index);
+    const int hit =
+        rowButtonAt(rowButtonRects(buttons, option.rect, option.rect.right() - trailing, buttonFont()), at);
+    const bool commit = history_.model()->isCommit(index);
+    // Copies: an action may rebuild the model under this index.
+    const QPersistentModelIndex target(index);
+    if (commit) {
+      if (hit == patchButton) history_.patch(target);
+      else if (hit == travelButton) history_.travel(target);
+      else view_.setExpanded(target, !view_.isExpanded(target));
+      return true;
+    }
+    if (hit == diffButton) history_.diff(target);
+    else if (hit == beforeButton) history_.before(target);
+    else if (pathRect(option, index).contains(at)) history_.selectChange(target);
+    else return false;
+    return true;
+  }
+
+ private:
+  QList<RowButton> buttonsOf(const QModelIndex& index) const {
+    if (history_.model()->isCommit(index)) {
+      QList<RowButton> buttons{{QStringLiteral("Patch"), {}}};
+      if (index.data(HistoryModel::TravelRole).toBool()) buttons.append({{}, QStringLiteral("clock.arrow.circlepath")});
+      return buttons;
+    }
+    QList<RowButton> buttons{{QStringLiteral("Diff"), {}}};
+    if (index.data(HistoryModel::BeforeRole).toBool()) buttons.append({QStringLiteral("Before"), {}});
+    return buttons;
+  }
+
+  // Where a change row's path is drawn, the target of its click.
+  QRect pathRect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QFontMetrics metrics(fontFor(TextStyle::body));
+    const int width = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    return QRect(option.rect.left() + 4, option.rect.top(), width, option.rect.height());
+  }
+
+  QPoint cursorIn(const QStyleOptionViewItem& option) const {
+    if (!(option.state & QStyle::State_MouseOver)) return {-1, -1};
+    return view_.viewport()->mapFromGlobal(QCursor::pos());
+  }
+
+  int hoveredButton(const QStyleOptionViewItem& option, const QList<QRect>& rects) const {
+    return rowButtonAt(rects, cursorIn(option));
+  }
+
+  History& history_;
+  QTreeView& view_;
+};
+
+History::History(Store& s, const Report& r, QWidget* parent) : History(s, r.Commits, true, parent) {}
+
+History::History(Store& s, const QList<Commit>& commits, bool filter, QWidget* parent)
+    : Page(PageId::CommitHistory, s, parent), commits_(commits), filter_(filter) {
+  build();
+  filterPath_ = filter_ ? store().path() : QString();
+  relist();
+}
+
+void History::build() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+
+  clear_ = new QPushButton(this);
+  clear_->setObjectName(QStringLiteral("clearFilter"));
+  connect(clear_, &QPushButton::clicked, this, [this] { store().setPath(QString()); });
+  layout->addWidget(clear_, 0, Qt::AlignLeft);
+
+  pager_ = new QWidget(this);
+  auto* pagerLayout = new QHBoxLayout(pager_);
+  pagerLayout->setContentsMargins(0, 0, 0, 0);
+  previous_ = new QPushButton(QStringLiteral("Previous"), pager_);
+  pagerText_ = new QLabel(pager_);
+  pagerText_->setFont(fontFor(TextStyle::callout, true));
+  next_ = new QPushButton(QStringLiteral("Next"), pager_);
+  pagerLayout->addWidget(previous_);
+  pagerLayout->addWidget(pagerText_);
+  pagerLayout->addWidget(next_);
+  pagerLayout->addStretch();
+  connect(previous_, &QPushButton::clicked, this, [this] { showPage(paging_.shown - 1); });
+  connect(next_, &QPushButton::clicked, this, [this] { showPage(paging_.shown + 1); });
+  layout->addWidget(pager_);
+
+  model_ = new HistoryModel(this);
+  list_ = new QTreeView(this);
+  list_->setObjectName(QStringLiteral("commits"));
+  list_->setModel(model_);
+  list_->setHeaderHidden(true);
+  list_->setUniformRowHeights(false);
+  list_->setExpandsOnDoubleClick(false);
+  list_->setMouseTracking(true);
+  list_->setAttribute(Qt::WA_Hover);
+  list_->viewport()->setAttribute(Qt::WA_Hover);
+  list_->viewport()->installEventFilter(this);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  delegate_ = new HistoryDelegate(*this, *list_);
+  list_->setItemDelegate(delegate_);
+  layout->addWidget(list_, 1);
+}
+
+QString History::root() const { return store().report() ? store().report()->Root : QString(); }
+
+void History::setCommits(const QList<Commit>& commits) {
+  const QString before = commits_.isEmpty() ? QString() : commits_.first().Hash;
+  const QString after = commits.isEmpty() ? QString() : commits.first().Hash;
+  const bool firstChanged = before != after || commits_.isEmpty() != commits.isEmpty();
+  commits_ = commits;
+  if (firstChanged) page_ = 0;
+  listedWith_ = nullptr;
+  relist();
+}
+
+void History::storeChanged() {
+  const QString path = filter_ ? store().path() : QString();
+  const Index* index = store().index().get();
+  if (path == filterPath_ && (path.isEmpty() || index == listedWith_)) return;
+  if (path != filterPath_) page_ = 0;
+  filterPath_ = path;
+  relist();
+}
+
+void History::relist() {
+  listedWith_ = store().index().get();
+  listed_ = listedCommits(listedWith_, commits_, filterPath_);
+  clear_->setVisible(!filterPath_.isEmpty());
+  clear_->setText(QStringLiteral("Clear filter \u00b7 ") + filterPath_);
+  showPage(page_);
+}
+
+void History::showPage(int page) {
+  page_ = page;
+  paging_ = historyPaging(listed_.size(), page_);
+  pager_->setVisible(paging_.pager());
+  pagerText_->setText(QStringLiteral("Page %1 of %2 \u00b7 %3 commits")
+                          .arg(paging_.shown + 1)
+                          .arg(paging_.last + 1)
+                          .arg(paging_.count));
+  previous_->setEnabled(paging_.shown > 0);
+  next_->setEnabled(paging_.shown < paging_.last);
+  const qsizetype from = qsizetype(paging_.shown) * historyPageSize;
+  model_->setCommits(listed_.mid(from, historyPageSize), store().index());
+  list_->scrollToTop();
+}
+
+void History::patch(const QModelIndex& index) {
+  if (const Commit* commit = model_->commitAt(index)) {
+    const Commit copy = *commit;
+    store().show(copy.Message, patchRequest(root(), copy));
+  }
+}
+
+void History::travel(const QModelIndex& index) {
+  if (const Commit* commit = model_->commitAt(index)) store().travel(QString(commit->Hash));
+}
+
+void History::selectChange(const QModelIndex& index) {
+  if (const Change* change = model_->changeAt(index)) store().select(QString(change->Path));
+}
+
+void History::diff(const QModelIndex& index) {
+  const Commit* commit = model_->commitAt(index);
+  const Change* change = model_->changeAt(index);
+  if (!commit || !change) return;
+  const QStringList request = diffRequest(root(), *commit, *change);
+  store().show(QString(change->Path), request);
+}
+
+void History::before(const QModelIndex& index) {
+  const Commit* commit = model_->commitAt(index);
+  const Change* change = model_->changeAt(index);
+  if (!commit || !change) return;
+  if (const auto request = beforeRequest(root(), *commit, *change)) store().show(QString(change->Path), *request);
+}
+
+bool History::eventFilter(QObject* watched, QEvent* event) {
+  // Row buttons light up under the pointer: repaint the row it moves over.
+  if (watched == list_->viewport() && event->type() == QEvent::MouseMove) {
+    const QModelIndex index = list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (index.isValid()) list_->viewport()->update(list_->visualRect(index));
+  }
+  return Page::eventFilter(watched, event);
+}

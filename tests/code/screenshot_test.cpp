@@ -3,6 +3,9 @@
 
 #include <QObject>
 
+#include <QTreeView>
+
+#include "code/history_list.h"
 #include "support/page_shots.h"
 
 class CodeShots : public QObject {
@@ -10,7 +13,12 @@ class CodeShots : public QObject {
 
   const QList<ShotRow> rows_ = {
       {PageId::Contributors},
-      {PageId::CommitHistory},
+      {PageId::CommitHistory, u"tip-open"_qs,
+       [](Page& page, Store&) {
+         auto& history = static_cast<History&>(page);
+         history.list()->expand(history.model()->index(0, 0));
+       }},
+      {PageId::CommitHistory, u"readme"_qs, [](Page&, Store& s) { s.setPath(u"README.md"_qs); }},
       {PageId::Search},
       {PageId::Compare},
       {PageId::BlameExplorer},
