@@ -7,7 +7,7 @@
 #include <QString>
 
 struct Error {
-  enum class Kind { Cancelled, Launch, Engine, Decode };
+  enum class Kind { Cancelled, Launch, Engine, Decode, Movie };
 
   Kind kind = Kind::Engine;
   QString domain;
@@ -22,4 +22,6 @@ struct Error {
     return {Kind::Launch, QStringLiteral("Launch"), code, text};
   }
   static Error decode(const QString& text) { return {Kind::Decode, QStringLiteral("Decode"), 0, text}; }
+  // The movie export's own failures, and the writer library's texts.
+  static Error movie(const QString& text) { return {Kind::Movie, QStringLiteral("MovieError"), 0, text}; }
 };
