@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "code/code_viewer.h"
+#include "kit/code_viewer.h"
 #include "shell/editor_menu.h"
 #include "kit/elided_label.h"
 #include "kit/symbols.h"
@@ -61,14 +61,20 @@ void SourceSheet::setContent(const QString& title, const QString& detail, bool p
     }
     restyle();
   }
-  if (textChanged) {
-    if (viewer_) {
-      viewer_->hide();
-      viewer_->deleteLater();
-    }
-    viewer_ = new CodeViewer(detail, patch, this);
-    column_->addWidget(viewer_, 1);
+  if (!textChanged) return;
+  // While open, the one reader follows the text, keeping its find text; a
+  // sheet shown anew starts with a fresh reader.
+  if (viewer_ && isVisible()) {
+    viewer_->setContent(detail, patch);
+    return;
   }
+  if (viewer_) {
+    viewer_->hide();
+    viewer_->deleteLater();
+  }
+  viewer_ = new CodeViewer(detail, patch, this);
+  viewer_->serveKeys(this);
+  column_->addWidget(viewer_, 1);
 }
 
 QString SourceSheet::title() const { return title_->text(); }

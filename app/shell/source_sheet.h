@@ -3,6 +3,8 @@
 // a header with the title (middle-truncated), the "Open working copy" menu
 // for a repository file's text, and "Done" (also Escape), above the reader.
 // It shows what it is given; however it closes, it announces `closed`.
+// While open it keeps one reader, whose keys (Ctrl+F, Ctrl+-, Ctrl+=) act
+// from anywhere in the sheet.
 
 #include <QDialog>
 #include <QString>

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,7 +20,9 @@
 #include <QToolButton>
 
 #include "analysis/inspector.h"
-#include "code/code_viewer.h"
+#include "core/code_rows.h"
+#include "kit/code_rows_view.h"
+#include "kit/code_viewer.h"
 #include "core/pages.h"
 #include "core/runner.h"
 #include "core/settings.h"
@@ -432,13 +434,21 @@ class RootTest : public QObject {
     QCOMPARE(sheet->editorMenu() != nullptr && sheet->editorMenu()->offered(), !patch);
     QTRY_VERIFY_WITH_TIMEOUT(app.s.detail() != "Loading…", loadTimeout);
     app.settle();
-    QCOMPARE(sheet->viewer()->text()->toPlainText(), app.s.detail());
-    QVERIFY(sheet->viewer()->text()->isReadOnly());
-    // The window's search key does not reach through the sheet.
-    QTest::keyClick(sheet->viewer()->text(), Qt::Key_F, Qt::ControlModifier);
-    app.settle();
-    QCOMPARE(app.shown(), PageId::Overview);
-    QVERIFY(sheet->isVisible());
+    CodeViewer* viewer = sheet->viewer();
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->loading(), loadTimeout);
+    QCOMPARE(viewer->content(), app.s.detail());
+    QCOMPARE(viewer->patch(), patch);
+    QCOMPARE(viewer->rows(), codeRows(app.s.detail(), patch, Settings::shared().flag("splitDiff")));
+    // The window's search key does not reach through the sheet: it finds in the reader,
+    // from the rows and from the sheet's own buttons alike.
+    for (QWidget* from : {static_cast<QWidget*>(viewer->rowsView()), static_cast<QWidget*>(sheet->doneButton())}) {
+      from->setFocus();
+      QTest::keyClick(from, Qt::Key_F, Qt::ControlModifier);
+      app.settle();
+      QCOMPARE(app.shown(), PageId::Overview);
+      QVERIFY(sheet->isVisible());
+      QCOMPARE(QApplication::focusWidget(), viewer->findField());
+    }
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(!sheet->isVisible());
     QCOMPARE(app.s.title(), QString());

@@ -31,6 +31,7 @@
 #include "shell/source_sheet.h"
 #include "shell/tessary.h"
 #include "shell/welcome.h"
+#include "kit/code_viewer.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ class ScreenshotTest : public QObject {
     s.show(file.Path, {QStringLiteral("source"), demo.Root, file.ID});
     QTRY_VERIFY_WITH_TIMEOUT(s.detail() != QStringLiteral("Loading…"), loadTimeout);
     app.root().render();
+    QTRY_VERIFY_WITH_TIMEOUT(!app.root().sourceSheet()->viewer()->loading(), loadTimeout);
     shoot(*app.root().sourceSheet(), QStringLiteral("sheet-source-") + suffix, {1040, 680});
     s.setTitle(QString());
 
@@ -183,6 +185,61 @@ class ScreenshotTest : public QObject {
     shootWindow(QStringLiteral("with-alert"));
     alert->reject();
     Settings::shared().set(QStringLiteral("appearance"), QStringLiteral("Dark"));
+  }
+
+  // The reader over the demo's README and tip patch: both modes, a find at
+  // its third match, the loading text, nothing, and the smallest and largest sizes.
+  void reader_data() { startAndLoading_data(); }
+
+  void reader() {
+    QFETCH(QString, appearance);
+    const Appearance look = appearanceFor(appearance);
+    const QPalette colours = paletteFor(drawsDark(look.scheme), look.tint);
+    setEnginePath(QStringLiteral(TESSARY_PATH));
+    const QString root = QString::fromUtf8(run({QStringLiteral("demo")})).trimmed();
+    const Report demo = fetch({QStringLiteral("overview"), root, QString()});
+    const auto readme = std::find_if(demo.Files.begin(), demo.Files.end(),
+                                     [](const File& f) { return f.Path == u"README.md"; });
+    QVERIFY(readme != demo.Files.end());
+    const QString source = fetch({QStringLiteral("source"), root, readme->ID}).Text;
+    const QString patch = fetch({QStringLiteral("show"), root, demo.Tip, QString()}).Text;
+    struct Shot {
+      QString name = {};
+      QString content = {};
+      bool patch = false;
+      bool split = true;
+      int size = 13;
+      QString query = {};
+      int match = 0;
+    };
+    const QList<Shot> shots = {
+        {.name = "readme", .content = source},
+        {.name = "patch-split", .content = patch, .patch = true},
+        {.name = "patch-unified", .content = patch, .patch = true, .split = false},
+        {.name = "find", .content = patch, .patch = true, .query = "revision 140", .match = 2},
+        {.name = "loading", .content = QStringLiteral("Loading…"), .patch = true},
+        {.name = "empty", .content = QString()},
+        {.name = "size-10", .content = source, .size = 10},
+        {.name = "size-24", .content = patch, .patch = true, .size = 24},
+    };
+    for (const Shot& shot : shots) {
+      Settings::shared().set(QStringLiteral("splitDiff"), shot.split);
+      Settings::shared().set(QStringLiteral("readerSize"), shot.size);
+      CodeViewer viewer(shot.content, shot.patch);
+      viewer.setPalette(colours);
+      viewer.resize(1000, 620);
+      viewer.show();
+      QTRY_VERIFY_WITH_TIMEOUT(!viewer.loading(), loadTimeout);
+      if (!shot.query.isEmpty()) {
+        QSignalSpy searched(&viewer, &CodeViewer::searched);
+        viewer.setQuery(shot.query);
+        QVERIFY(searched.wait(loadTimeout));
+        for (int step = 0; step < shot.match; ++step) viewer.advance(1);
+      }
+      shoot(viewer, QStringLiteral("reader-%1-%2").arg(shot.name, appearance.toLower()), {1000, 620});
+    }
+    Settings::shared().set(QStringLiteral("splitDiff"), true);
+    Settings::shared().set(QStringLiteral("readerSize"), 13);
   }
 };
 

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include "code/code_rows.h"
-#include "code/highlight.h"
+#include "core/code_rows.h"
+#include "core/highlight.h"
 
 namespace {
 

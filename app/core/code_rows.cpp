@@ -1,4 +1,4 @@
-#include "code/code_rows.h"
+#include "core/code_rows.h"
 
 #include <QStringView>
 #include <QTextBoundaryFinder>

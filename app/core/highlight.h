@@ -6,7 +6,7 @@
 // occurrence of the find text, which wins where the two overlap. No state
 // from line to line. Pure: no widgets; the expression is built once.
 
-#include "code/code_rows.h"
+#include "core/code_rows.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "code/highlight.h"
+#include "core/highlight.h"
 
 #include <QRegularExpression>
 #include <QStringList>
