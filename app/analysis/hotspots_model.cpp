@@ -1,4 +1,4 @@
-#include "hotspots_model.h"
+#include "analysis/hotspots_model.h"
 
 #include "core/presentation.h"
 
@@ -53,4 +53,15 @@ QVariant HotspotsModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+QString hotspotKey(const HotspotOptions& options) {
+  const auto text = [](const QString& value) { return QString::number(value.size()) + ':' + value; };
+  // Dates compare as instants; invalid ones equal each other only.
+  const QString cutoff = options.cutoff.isValid() ? QString::number(options.cutoff.toMSecsSinceEpoch())
+                                                  : QStringLiteral("none");
+  return QStringList{text(options.name), text(options.dir), text(options.ext), QString::number(options.tests),
+                     QString::number(options.generated), QString::number(options.sort),
+                     QString::number(options.reverse), cutoff}
+      .join('|');
 }

@@ -77,3 +77,7 @@ class HotspotsModel : public QAbstractListModel {
  private:
   HotspotListing listing_;
 };
+
+// A text equal for two options exactly when the options are equal, to key
+// their evaluation by.
+QString hotspotKey(const HotspotOptions& options);

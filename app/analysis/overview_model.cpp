@@ -1,4 +1,4 @@
-#include "overview_model.h"
+#include "analysis/overview_model.h"
 
 #include "core/date_style.h"
 #include "core/day.h"

@@ -52,12 +52,12 @@ struct GrowthPoint {
   qint64 lines = 0;
 };
 
-struct ChangedRow {
+struct ChangedFile {
   QString path;
   QString count;
 };
 
-struct RecentRow {
+struct RecentCommit {
   QString message;
   QString hash;
 };
@@ -72,8 +72,8 @@ struct OverviewModel {
   QList<GrowthPoint> growth;  // the period's days, ascending
   Domain growthRange;
   QList<qint64> heat;  // commits of each of the 364 days ending today, oldest first
-  QList<ChangedRow> mostChanged;
-  QList<RecentRow> recent;  // the six newest commits
+  QList<ChangedFile> mostChanged;
+  QList<RecentCommit> recent;  // the six newest commits
 
   OverviewModel(const Index& index, const Report& report, const QDateTime& cutoff,
                 const QDateTime& now = QDateTime::currentDateTime());

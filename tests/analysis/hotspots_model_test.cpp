@@ -76,6 +76,27 @@ class HotspotsModelTest : public QObject {
     QCOMPARE(hotspotListing(HotspotOptions(), Index(), std::nullopt)->peak, 1);
   }
 
+  void keysFollowEquality() {
+    const HotspotOptions base;
+    QList<HotspotOptions> others(9, base);
+    others[0].name = "a";
+    others[1].dir = "a";
+    others[2].ext = "a";
+    others[3].tests = true;
+    others[4].generated = true;
+    others[5].sort = 1;
+    others[6].reverse = true;
+    others[7].cutoff = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    others[8].name = "1:a|";  // no text can pass for another field
+    QCOMPARE(hotspotKey(base), hotspotKey(HotspotOptions()));
+    QSet<QString> keys{hotspotKey(base)};
+    for (const HotspotOptions& other : others) keys.insert(hotspotKey(other));
+    QCOMPARE(keys.size(), 10);
+    HotspotOptions sameInstant;
+    sameInstant.cutoff = QDateTime::fromSecsSinceEpoch(0, Qt::OffsetFromUTC, 3600);
+    QCOMPARE(hotspotKey(sameInstant), hotspotKey(others[7]));
+  }
+
   void rowTexts() {
     const Report report = sample();
     const Index index(report);
