@@ -205,7 +205,7 @@ void Overview::storeChanged() {
   if (!index) return;
   const OverviewModel model(*index, r_, store().cutoff());
 
-  for (int i = 0; i < metricValuestore().size() && i < model.metrics.size(); ++i) {
+  for (int i = 0; i < metricValues_.size() && i < model.metrics.size(); ++i) {
     metricLabels_[i]->setText(model.metrics[i].label);
     metricValues_[i]->setText(model.metrics[i].value);
   }

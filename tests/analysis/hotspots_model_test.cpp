@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "../core/records_build.h"
-#include "../support/pinned.h"
+#include "support/pinned.h"
 #include "analysis/hotspots_model.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "../core/records_build.h"
-#include "../support/pinned.h"
+#include "support/pinned.h"
 #include "analysis/overview_model.h"
 
 namespace {

@@ -146,6 +146,9 @@ class RootTest : public QObject {
     Store s;
     Report r;
     r.Tip = "t";
+    // Pages are built only while a report and its index are loaded.
+    s.setIndex(std::make_shared<const Index>(r));
+    s.setReport(r);
     QCOMPARE(shownPage(page), shown);
     const std::unique_ptr<Page> built(buildPage(s, r, shownPage(page)));
     QCOMPARE(built->id(), shown);
