@@ -9,6 +9,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -194,25 +195,14 @@ const QStaticText& CodeMapArea::label(const QString& text, bool name) {
   return *hit;
 }
 
-void CodeMapArea::renderCanvas(const QList<Tile>& tiles) {
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (canvas_.size() != pixels) {
-    canvas_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  }
-  canvas_.setDevicePixelRatio(ratio);
-  canvas_.fill(Qt::transparent);
+void CodeMapArea::drawTiles(QPainter& p, const QList<Tile>& tiles) {
   if (labelsKey_ != memo_.key || names_.size() > 20000) {
     names_.clear();
     weights_.clear();
     labelsKey_ = memo_.key;
   }
-
-  QPainter p(&canvas_);
   p.setRenderHint(QPainter::Antialiasing);
   const bool dark = isDark(palette());
-  QColor folderFill = secondary(palette());
-  folderFill.setAlphaF(0.15f);
   const QColor primary = palette().color(QPalette::WindowText);
   QColor faint(Qt::white);
   faint.setAlphaF(0.75f);
@@ -223,11 +213,35 @@ void CodeMapArea::renderCanvas(const QList<Tile>& tiles) {
   const QRectF area(0, 0, width(), height());
   const bool marks = !delta_.added.isEmpty() || !delta_.modified.isEmpty();
 
+  // Folder and merged fills are the secondary colour at 0.15 over what lies
+  // below: the backdrop, then each enclosing folder. Mixed here into opaque
+  // colours, as translucent antialiased fills are the slow path; without a
+  // known backdrop they are drawn translucent.
+  const QColor base = backdrop_;
+  const QColor veil = secondary(palette());
+  QColor translucent = veil;
+  translucent.setAlphaF(0.15f);
+  QList<QColor> fills;
+  const auto fillAt = [&](qsizetype depth) {
+    if (!base.isValid()) return translucent;
+    while (fills.size() <= depth) {
+      const QColor under = fills.isEmpty() ? base : fills.last();
+      const auto mix = [](float a, float b) { return a + (b - a) * 0.15f; };
+      fills.append(QColor::fromRgbF(mix(under.redF(), veil.redF()), mix(under.greenF(), veil.greenF()),
+                                    mix(under.blueF(), veil.blueF())));
+    }
+    return fills[depth];
+  };
+  QList<QRectF> folders;  // the enclosing folders of the current tile
+
   for (const Tile& tile : tiles) {
     const QRectF& r = tile.rect;
+    while (!folders.isEmpty() && !folders.last().contains(r)) folders.removeLast();
+    const qsizetype depth = folders.size();
+    if (tile.folder) folders.append(r);
     if (!r.intersects(area)) continue;
     p.setPen(Qt::NoPen);
-    p.setBrush(tile.color.isValid() ? tile.color : folderFill);
+    p.setBrush(tile.color.isValid() ? tile.color : fillAt(depth));
     p.drawRoundedRect(r, 4, 4);
     if (marks && !tile.path.isEmpty()) {
       const bool isAdded = delta_.added.contains(tile.path);
@@ -238,30 +252,58 @@ void CodeMapArea::renderCanvas(const QList<Tile>& tiles) {
       }
     }
     if (r.width() > 36 && r.height() > 18) {
-      p.save();
-      p.setClipRect(r.intersected(area));
+      const QStaticText& text = label(tile.name, true);
+      const bool fileWeight = !tile.folder && !tile.path.isEmpty() && r.height() > 48;
+      const QStaticText* count = fileWeight ? &label(weightText(tile.weight), false) : nullptr;
+      // Clipping costs a state change; most labels fit.
+      const bool clip = r.x() + 6 + std::max(text.size().width(), count ? count->size().width() : 0.0) > r.right() ||
+                        r.y() + 4 + text.size().height() > r.bottom() || (count && r.y() + 23 + count->size().height() > r.bottom());
+      if (clip) {
+        p.save();
+        p.setClipRect(r.intersected(area));
+      }
       p.setFont(name);
       p.setPen(tile.folder ? primary : QColor(Qt::white));
-      p.drawStaticText(QPointF(r.x() + 6, r.y() + 4), label(tile.name, true));
-      if (!tile.folder && !tile.path.isEmpty() && r.height() > 48) {
+      p.drawStaticText(QPointF(r.x() + 6, r.y() + 4), text);
+      if (count) {
         p.setFont(weight);
         p.setPen(faint);
-        p.drawStaticText(QPointF(r.x() + 6, r.y() + 23), label(weightText(tile.weight), false));
+        p.drawStaticText(QPointF(r.x() + 6, r.y() + 23), *count);
       }
-      p.restore();
+      if (clip) p.restore();
     }
   }
-  canvasLayout_ = layouts_;
-  canvasGeneration_ = generation_;
-  canvasStale_ = false;
 }
 
 void CodeMapArea::paintCanvas(QPainter& painter, const QList<Tile>& tiles) {
   const qreal ratio = devicePixelRatioF();
-  if (canvasStale_ || canvasLayout_ != layouts_ || canvasGeneration_ != generation_ ||
-      canvas_.size() != (QSizeF(size()) * ratio).toSize() || canvas_.devicePixelRatio() != ratio)
-    renderCanvas(tiles);
-  painter.drawImage(QPointF(0, 0), canvas_);
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  const bool kept = !canvasStale_ && canvasLayout_ == layouts_ && canvasGeneration_ == generation_ &&
+                    canvas_.size() == pixels && canvas_.devicePixelRatio() == ratio;
+  const bool again = paintedLayout_ == layouts_ && paintedGeneration_ == generation_;
+  if (kept) {
+    painter.drawImage(QPointF(0, 0), canvas_);
+  } else if (again) {
+    // The same layout a second time: hover or selection. Keep the tiles in
+    // an image, so the frames after this one only stroke outlines.
+    if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    canvas_.setDevicePixelRatio(ratio);
+    canvas_.fill(Qt::transparent);
+    QPainter p(&canvas_);
+    drawTiles(p, tiles);
+    p.end();
+    canvasLayout_ = layouts_;
+    canvasGeneration_ = generation_;
+    canvasStale_ = false;
+    painter.drawImage(QPointF(0, 0), canvas_);
+  } else {
+    // A new layout (zoom, pan, resize) is likely followed by another.
+    painter.save();
+    drawTiles(painter, tiles);
+    painter.restore();
+  }
+  paintedLayout_ = layouts_;
+  paintedGeneration_ = generation_;
 
   // Hover and selection on top, so they never need the tiles drawn again.
   if (!hover_ && s_.path().isEmpty()) return;
@@ -434,7 +476,36 @@ void CodeMapArea::wheelEvent(QWheelEvent* event) {
 void CodeMapArea::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
     canvasStale_ = true;
-    update();
+    sampleBackdrop();
   }
   QWidget::changeEvent(event);
+}
+
+void CodeMapArea::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  sampleBackdrop();
+}
+
+void CodeMapArea::sampleBackdrop() {
+  // What the ancestors paint under the middle of the area, each on the one
+  // before it, without their children; outside any painting, so no paint
+  // event is nested in another.
+  backdrop_ = QColor();
+  QTimer::singleShot(0, this, [this] {
+    QList<QWidget*> chain;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) chain.prepend(w);
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(palette().color(QPalette::Window));
+    const QPoint middle = rect().center();
+    for (QWidget* w : chain) {
+      const QPoint at = mapTo(w, middle);
+      const bool fills = w->isWindow() || w->autoFillBackground();
+      w->render(&pixel, QPoint(), QRegion(at.x(), at.y(), 1, 1),
+                fills ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    backdrop_ = pixel.pixelColor(0, 0);
+    backdrop_.setAlpha(255);
+    canvasStale_ = true;
+    update();
+  });
 }

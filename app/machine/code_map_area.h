@@ -90,6 +90,7 @@ class CodeMapArea : public QWidget {
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // The view's cache of its last layout.
@@ -110,7 +111,8 @@ class CodeMapArea : public QWidget {
   void setHover(const std::optional<Tile>& tile);
   void paintCanvas(QPainter& painter, const QList<Tile>& tiles);
   void paintPerTile(QPainter& painter, const QList<TileFrame>& frames);
-  void renderCanvas(const QList<Tile>& tiles);
+  void drawTiles(QPainter& painter, const QList<Tile>& tiles);
+  void sampleBackdrop();
   const QStaticText& label(const QString& text, bool name);
 
   Store& s_;
@@ -135,11 +137,16 @@ class CodeMapArea : public QWidget {
   std::optional<QPointF> press_;
   bool dragging_ = false;
 
+  // What lies under the area; invalid until sampled.
+  QColor backdrop_;
+
   // The canvas image and what it was drawn for.
   QImage canvas_;
   int canvasLayout_ = -1;
   quint64 canvasGeneration_ = 0;
   bool canvasStale_ = true;
+  int paintedLayout_ = -1;
+  quint64 paintedGeneration_ = 0;
   QHash<QString, QStaticText> names_;
   QHash<QString, QStaticText> weights_;
   QString labelsKey_;
