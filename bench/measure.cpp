@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "git.h"
+#include "history.h"
 #include "process.h"
 
 #include <algorithm>
@@ -89,4 +91,50 @@ double EngineTimer::operator()(const std::vector<std::string>& arguments) {
   peak = std::max(peak, m.peakKilobytes);
   answer = m.out.size();
   return m.seconds;
+}
+
+double rawHistoryBatches(const std::string& root, const std::vector<std::string>& ids) {
+  const Git git(root);
+  const size_t batches = (ids.size() + kHistoryBatch - 1) / kHistoryBatch;
+  const auto start = std::chrono::steady_clock::now();
+  std::atomic<size_t> next{0};
+  {
+    std::vector<std::jthread> workers;
+    for (size_t w = 0; w < historyWorkers(batches, usableProcessors()); ++w)
+      workers.emplace_back([&] {
+        for (size_t b; (b = next.fetch_add(1)) < batches;) {
+          std::string input;
+          for (size_t i = b * kHistoryBatch; i < std::min(ids.size(), (b + 1) * kHistoryBatch); ++i)
+            input += ids[i] + "\n";
+          Git::Stream stream(git,
+                             {"log", "--no-ext-diff", "--no-textconv", "--use-mailmap",
+                              "--format=@%x00%H%x00%aN <%aE>%x00%s%x00%P%x00%ct", "--numstat",
+                              "-z", "-M", "--no-walk=unsorted", "--stdin", "--"},
+                             std::move(input));
+          char buffer[65536];
+          while (stream.child().read(buffer, sizeof buffer) > 0) {
+          }
+          stream.finish();
+        }
+      });
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string megabytes(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+  return text;
 }

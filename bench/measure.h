@@ -39,3 +39,14 @@ struct EngineTimer {
   size_t answer = 0;
   double operator()(const std::vector<std::string>& arguments);
 };
+
+// The git limit of a history read: the engine's own "git log" over `ids` in
+// batches of kHistoryBatch on the engine's worker count, output thrown away.
+// Seconds.
+double rawHistoryBatches(const std::string& root, const std::vector<std::string>& ids);
+
+// The lines of `text`, empty ones dropped.
+std::vector<std::string> lines(const std::string& text);
+
+// "12.3 MB".
+std::string megabytes(double bytes);

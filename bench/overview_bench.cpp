@@ -19,57 +19,10 @@
 
 namespace {
 
-std::vector<std::string> words(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
-// The raw limit: the batches the engine would read, output thrown away.
-double rawLimit(const std::string& root, const std::vector<std::string>& ids) {
-  const Git git(root);
-  const size_t batches = (ids.size() + kHistoryBatch - 1) / kHistoryBatch;
-  const auto start = std::chrono::steady_clock::now();
-  std::atomic<size_t> next{0};
-  {
-    std::vector<std::jthread> workers;
-    for (size_t w = 0; w < historyWorkers(batches, usableProcessors()); ++w)
-      workers.emplace_back([&] {
-        for (size_t b; (b = next.fetch_add(1)) < batches;) {
-          std::string input;
-          for (size_t i = b * kHistoryBatch; i < std::min(ids.size(), (b + 1) * kHistoryBatch); ++i)
-            input += ids[i] + "\n";
-          Git::Stream stream(git,
-                             {"log", "--no-ext-diff", "--no-textconv", "--use-mailmap",
-                              "--format=@%x00%H%x00%aN <%aE>%x00%s%x00%P%x00%ct", "--numstat",
-                              "-z", "-M", "--no-walk=unsorted", "--stdin", "--"},
-                             std::move(input));
-          char buffer[65536];
-          while (stream.child().read(buffer, sizeof buffer) > 0) {
-          }
-          stream.finish();
-        }
-      });
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void row(const char* name, const std::string& measured, const std::string& reference,
          double ratio, const char* unit, const char* target) {
   std::printf("%-34s %14s %14s %9.3f%s  target %s\n", name, measured.c_str(), reference.c_str(),
               ratio, unit, target);
-}
-
-std::string megabytes(double bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
-  return text;
 }
 
 }  // namespace
@@ -94,8 +47,8 @@ int main(int argc, char** argv) {
     return m;
   };
 
-  const std::vector<std::string> ids = words(gitIn(root, "", {"rev-list", "main", "--"}));
-  const size_t firstParent = words(gitIn(root, "", {"rev-list", "--first-parent", "main"})).size();
+  const std::vector<std::string> ids = lines(gitIn(root, "", {"rev-list", "main", "--"}));
+  const size_t firstParent = lines(gitIn(root, "", {"rev-list", "--first-parent", "main"})).size();
   std::printf("repository: %zu commits, %zu first-parent, %u processors usable\n", ids.size(),
               firstParent, unsigned(usableProcessors()));
 
@@ -106,7 +59,7 @@ int main(int argc, char** argv) {
   std::vector<double> coldRatios, exactRatios, incrementalRatios;
   size_t answerSize = 0;
   for (int round = 0; round < rounds; ++round) {
-    const double raw = rawLimit(root, ids);
+    const double raw = rawHistoryBatches(root, ids);
     engine({"clear"});
     const Measured cold = engine({"index", root, ""});
     const std::string answer = cold.out.substr(cold.out.rfind('\n', cold.out.size() - 2) + 1);
