@@ -173,7 +173,10 @@ void branchOverview(Request& request, bool reuse) {
         newline == std::string_view::npos ? whole : whole.substr(newline + 1);
     // An entry of another tip means reading history: the files are measured
     // while the entry is decoded.
-    if (!namesTip(body, tip)) measureFiles();
+    if (!namesTip(body, tip)) {
+      request.settle();  // measuring stores line counts
+      measureFiles();
+    }
     saved = readStoredOverview(body, entry->spare());
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
@@ -196,6 +199,7 @@ void branchOverview(Request& request, bool reuse) {
     }
   }
 
+  request.settle();
   progress("Reading commit history\u2026");
   // For a whole read the reachable commits and the first-parent line are
   // listed meanwhile too: batches are read as their ids arrive, as soon as
@@ -217,8 +221,8 @@ void branchOverview(Request& request, bool reuse) {
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
-  // A long line is known to be long once its first kParallelTimeline ids are in.
-  if (whole && !firstParents->ids(kParallelTimeline - 1, 1).empty()) {
+  // A long history is known to be long once its first kParallelCommits ids are in.
+  if (whole && !reachable->ids(kParallelCommits - 1, 1).empty()) {
     std::mutex piecesLock;
     readBatches(git, *reachable, [&](size_t batch, std::vector<Commit>&& read) {
       std::string piece = encodeElements(read);

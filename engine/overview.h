@@ -5,10 +5,12 @@
 // only the new commits when it moved forward, and reads everything
 // otherwise; `index` always reads everything. Both store their answer.
 
+#include "history.h"
 #include "request.h"
 
-// History of a first-parent timeline this long or longer is read in parallel.
-inline constexpr size_t kParallelTimeline = 4000;
+// A whole history of more than one batch is read in parallel batches: from
+// two batches on they beat one git log on every repository measured.
+inline constexpr size_t kParallelCommits = kHistoryBatch + 1;
 
 void overviewCommand(Request& request);  // overview <root> [branch]
 void indexCommand(Request& request);     // index <root> [branch]

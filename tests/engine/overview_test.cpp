@@ -295,21 +295,24 @@ TEST_F(Overview, OnlyAnExistingLocalBranchIsAccepted) {
 }
 
 TEST_F(Overview, ThresholdOfTheParallelReadGivesTheSameAnswer) {
-  repo.fastImport(linearHistory(3999));
+  // 1998 first-parent commits and two merged side commits: 2000 in all.
+  repo.fastImport(linearHistory(1998));
   Summary s = summary(index());
-  EXPECT_EQ(s.timeline.size(), 3999u);
+  EXPECT_EQ(s.timeline.size(), 1998u);
+  EXPECT_EQ(s.commits.size(), 2000u);
   EXPECT_EQ(s.commits, gitList({"rev-list", "main"}));
   EXPECT_EQ(s.files, 7u);
 
-  // One more first-parent commit: overview reads it alone, index reads all
-  // 4000 in parallel batches; both give the same bytes.
-  repo.fastImport(linearHistory(1, 4000));
+  // One more commit: overview reads it alone, index reads all 2001 in
+  // parallel batches; both give the same bytes.
+  repo.fastImport(linearHistory(1, 1999));
   const Ran incremental = overview();
   EXPECT_EQ(incremental.out.rfind(kReading, 0), 0u);
   const Ran parallel = index();
   EXPECT_EQ(resultLine(parallel.out), resultLine(incremental.out));
   s = summary(parallel);
-  EXPECT_EQ(s.timeline.size(), 4000u);
+  EXPECT_EQ(s.timeline.size(), 1999u);
+  EXPECT_EQ(s.commits.size(), 2001u);
   EXPECT_EQ(s.commits, gitList({"rev-list", "main"}));
 }
 
