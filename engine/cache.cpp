@@ -25,12 +25,13 @@ std::unique_ptr<Database> open() {
   // lock at once so that concurrent first runs wait for each other.
   Statement tables(db->handle(),
                    "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                   "('cache','blobs')");
-  if (tables.step() && tables.number(0) == 2) return db;
+                   "('cache','blobs','git')");
+  if (tables.step() && tables.number(0) == 3) return db;
   Transaction create(*db, true);
   db->execute(
       "CREATE TABLE IF NOT EXISTS cache(k TEXT PRIMARY KEY,v BLOB);"
-      "CREATE TABLE IF NOT EXISTS blobs(id TEXT PRIMARY KEY,lines INTEGER);");
+      "CREATE TABLE IF NOT EXISTS blobs(id TEXT PRIMARY KEY,lines INTEGER);"
+      "CREATE TABLE IF NOT EXISTS git(path TEXT PRIMARY KEY,stamp TEXT,version TEXT);");
   create.commit();
   return db;
 }
@@ -148,6 +149,25 @@ void saveLines(const LineCounts& counts) {
                    "DELETE FROM blobs WHERE rowid <= (SELECT max(rowid)-? FROM blobs)");
     trim.bind(1, kBlobRows).run();
     write.commit();
+  });
+}
+
+std::optional<std::string> knownGitVersion(const std::string& path, const std::string& stamp) {
+  std::optional<std::string> version;
+  silently([&] {
+    auto db = open();
+    Statement read(db->handle(), "SELECT version FROM git WHERE path=? AND stamp=?");
+    read.bind(1, path).bind(2, stamp);
+    if (read.step()) version = std::string(read.text(0));
+  });
+  return version;
+}
+
+void saveGitVersion(const std::string& path, const std::string& stamp, const std::string& version) {
+  silently([&] {
+    auto db = open();
+    Statement write(db->handle(), "INSERT OR REPLACE INTO git VALUES(?,?,?)");
+    write.bind(1, path).bind(2, stamp).bind(3, version).run();
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The analysis cache: "index.sqlite" in the support folder, holding the
 // newest branch overviews (table `cache`, gzip values, at most 8 rows) and
-// blob line counts (table `blobs`, about the newest 500000 ids). It only
+// blob line counts (table `blobs`, about the newest 500000 ids), and what
+// each git binary said its version was (table `git`). It only
 // saves time: every failure is silent, reads then give nothing and writes do
 // nothing, so the engine computes the answer instead; only clearing replaces
 // a damaged file. Several engine processes may use the file at once.
@@ -50,8 +51,15 @@ LineCounts knownLines(const std::vector<File>& files);
 // Stores line counts by blob id; an id already stored keeps its count.
 void saveLines(const LineCounts& counts);
 
-// Empties both tables and compacts the file; a file that is not a usable
-// database is replaced by a fresh one.
+// What `git version` printed for the git binary at `path` while its size and
+// modification time gave `stamp`, or nothing.
+std::optional<std::string> knownGitVersion(const std::string& path, const std::string& stamp);
+
+// Remembers what a git binary printed; one row per path.
+void saveGitVersion(const std::string& path, const std::string& stamp, const std::string& version);
+
+// Empties the analysis tables and compacts the file; a file that is not a
+// usable database is replaced by a fresh one.
 void clearCache();
 
 // The database file's path; "" when no home folder is known.

@@ -1,6 +1,9 @@
 #include "git.h"
 
+#include "cache.h"
 #include "failure.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <mutex>
@@ -46,10 +49,22 @@ bool gitKnowsNoLazyFetch() {
   static bool knows = false;
   std::call_once(once, [] {
     try {
-      Child child(Spawn{kGit, {"version"}, "", {"PATH=/usr/bin:/bin"}}, "", OutputMode::Pipe,
-                  ErrorMode::Discard);
-      const std::string text = child.readAll();
-      child.wait();
+      // Asking git costs a process per run; what a binary said is kept for as
+      // long as the file stays the same one.
+      struct stat file {};
+      if (::stat(kGit, &file) != 0) return;  // the real run will report why git cannot start
+      const std::string stamp = std::to_string(file.st_ino) + " " + std::to_string(file.st_size) +
+                                " " + std::to_string(file.st_mtim.tv_sec) + "." +
+                                std::to_string(file.st_mtim.tv_nsec) + " " +
+                                std::to_string(file.st_ctim.tv_sec) + "." +
+                                std::to_string(file.st_ctim.tv_nsec);
+      std::string text = knownGitVersion(kGit, stamp).value_or("");
+      if (text.empty()) {
+        Child child(Spawn{kGit, {"version"}, "", {"PATH=/usr/bin:/bin"}}, "", OutputMode::Pipe,
+                    ErrorMode::Discard);
+        text = child.readAll();
+        if (child.wait() == 0 && !text.empty()) saveGitVersion(kGit, stamp, text);
+      }
       int major = 0, minor = 0;
       if (std::sscanf(text.c_str(), "git version %d.%d", &major, &minor) == 2)
         knows = major > 2 || (major == 2 && minor >= 44);

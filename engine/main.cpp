@@ -10,6 +10,7 @@
 #include <csignal>
 #include <exception>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,28 @@ int run(const std::vector<std::string>& arguments) {
     throw Failure("The repository root must be an absolute path.");
 
   Request request(arguments, arguments[1]);
-  // The two checks do not depend on each other: both run at once, and are
-  // judged in order.
-  auto prefix = std::async(std::launch::async,
-                           [&] { return request.git.capture({"rev-parse", "--show-prefix"}); });
-  const std::string inside = request.git.run({"rev-parse", "--is-inside-work-tree"});
-  if (inside != "true") throw Failure("Select the root of a Git working tree.");
-  const Git::Outcome shown = prefix.get();
-  if (shown.status != 0) throw Failure(shown.error);
-  if (!shown.output.empty() && shown.output != "\n")
-    throw Failure("Select the root of a Git working tree.");
-
+  // One git run answers both checks; it runs alongside the command, and is
+  // judged before anything the command prints, stores or fails with.
+  auto checks = std::async(std::launch::async, [&] {
+    return request.git.capture({"rev-parse", "--is-inside-work-tree", "--show-prefix"});
+  });
+  std::optional<std::string> failure;
+  bool judged = false;
+  request.settle = [&] {
+    if (!judged) {
+      judged = true;
+      try {
+        const Git::Outcome outcome = checks.get();
+        // "true", then the folder's path below the root, empty at the root.
+        if (outcome.status != 0) failure = outcome.error;
+        else if (outcome.output != "true\n\n" && outcome.output != "true\n")
+          failure = "Select the root of a Git working tree.";
+      } catch (const std::exception& error) {
+        failure = error.what();
+      }
+    }
+    if (failure) throw Failure(*failure);
+  };
   dispatch(request);
   if (request.stored) {
     writeAll(1, request.stored->view());

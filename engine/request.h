@@ -6,6 +6,7 @@
 #include "git.h"
 #include "result.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct Request {
   Result result;
   std::optional<std::string> encoded;  // written instead of `result` when set
   std::optional<Bytes> stored;         // a stored answer, written like `encoded`
+  // Waits for the repository checks that run alongside the command and throws
+  // their failure. A command that may print or store anything calls it first.
+  std::function<void()> settle = [] {};
 };
 
 // True for 40 to 64 lower-case hexadecimal digits.

@@ -21,8 +21,23 @@ void patch(Request& request, const std::string& word, std::vector<std::string> c
   request.result.Text = request.git.run(arguments);
 }
 
-// Blob contents within the preview limit.
+// Blob contents within the preview limit. The contents are read at once:
+// more bytes than the limit mean a larger object. Only a failed read asks for
+// the size first and reads again, so every failure is judged as ever.
 std::string previewBlob(const Request& request, const std::string& id) {
+  {
+    Child child(request.git.command({"cat-file", "blob", id}), "", OutputMode::Pipe,
+                ErrorMode::Discard);
+    std::string text;
+    char buffer[65536];
+    while (text.size() <= size_t(kPreviewLimit)) {
+      const size_t n = child.read(buffer, sizeof buffer);
+      if (n == 0) break;
+      text.append(buffer, n);
+    }
+    if (text.size() > size_t(kPreviewLimit)) throw Failure("Preview limit is 2 MB");
+    if (child.wait() == 0) return text;
+  }
   if (parseCount(request.git.run({"cat-file", "-s", id})) > kPreviewLimit)
     throw Failure("Preview limit is 2 MB");
   return request.git.run({"cat-file", "blob", id});

@@ -56,12 +56,18 @@ TEST_F(Frame, RootMustBeTheTopOfAWorkingTree) {
              {"PATH=/usr/bin:/bin"});
   for (const std::string& root :
        {repo.root() + "/sub", repo.root() + "/.git", bare.path() + "/b.git"}) {
-    const Ran ran = home.run({"show", root, tip});
-    EXPECT_EQ(ran.status, 1);
-    EXPECT_EQ(ran.out, "");
-    EXPECT_TRUE(ran.err == "Select the root of a Git working tree.\n" ||
-                ran.err.find("not a git repository") != std::string::npos)
-        << ran.err;
+    // Commands that run alongside the checks as well as those after them:
+    // nothing is printed, not even a progress line.
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"show", root, tip}, {"overview", root, ""}, {"index", root, ""}, {"tree", root, tip},
+             {"nonsense", root}}) {
+      const Ran ran = home.run(command);
+      EXPECT_EQ(ran.status, 1) << command[0] << " " << root;
+      EXPECT_EQ(ran.out, "") << command[0] << " " << root;
+      EXPECT_TRUE(ran.err == "Select the root of a Git working tree.\n" ||
+                  ran.err.find("not a git repository") != std::string::npos)
+          << ran.err;
+    }
   }
 }
 

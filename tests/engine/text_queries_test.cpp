@@ -81,6 +81,31 @@ TEST_F(TextQueries, BeforeAndSourceKeepBytesAndRespectTheLimit) {
   EXPECT_NE(missing.err, "");
 }
 
+TEST_F(TextQueries, SourceOfWhatIsNoReadableBlobFailsWithGitsText) {
+  repo.write("dir/a.txt", "a\n");
+  const std::string tip = repo.commit("one");
+  const std::string missing(40, '1');
+  // What git says about each object when asked its size, then for its contents.
+  const auto git = [&](const std::vector<std::string>& arguments) {
+    return runProgram("/usr/bin/git", arguments, {"PATH=/usr/bin:/bin"}, repo.root());
+  };
+  const struct {
+    std::string id;
+    std::string expected;
+  } cases[] = {
+      {missing, git({"cat-file", "-s", missing}).err},
+      {blob("HEAD:dir"), git({"cat-file", "blob", blob("HEAD:dir")}).err},
+      {tip, git({"cat-file", "blob", tip}).err},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.expected, "");
+    const Ran ran = run({"source", c.id});
+    EXPECT_EQ(ran.status, 1) << c.id;
+    EXPECT_EQ(ran.out, "") << c.id;
+    EXPECT_EQ(ran.err, c.expected + "\n") << c.id;
+  }
+}
+
 TEST_F(TextQueries, PathsAreTakenLiterally) {
   repo.write("star*.txt", "star\n");
   repo.write("starry.txt", "starry\n");
