@@ -31,6 +31,11 @@ class JobTracker : public QObject {
   // Returns false when the key is the current job's and nothing started.
   template <class Work, class Done>
   bool start(const QString& key, Pool pool, Work work, Done done);
+  // The same superseding for work that runs elsewhere, such as a loop: unless
+  // `key` is current, cancels the current task and calls `begin`, which starts
+  // the work and returns its task. Adopted work never makes the tracker busy.
+  template <class Begin>
+  bool adopt(const QString& key, Begin begin);
   // Cancels the current job and forgets its key, so the next start runs.
   void cancel();
 
@@ -57,6 +62,15 @@ class JobTracker : public QObject {
   quint64 serial_ = 0;
   bool busy_ = false;
 };
+
+template <class Begin>
+bool JobTracker::adopt(const QString& key, Begin begin) {
+  if (task_ && key == key_) return false;
+  cancel();
+  key_ = key;
+  task_ = begin();
+  return true;
+}
 
 template <class Work, class Done>
 bool JobTracker::start(const QString& key, Pool pool, Work work, Done done) {

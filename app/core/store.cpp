@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -35,8 +37,6 @@ Store::Store(QObject* parent) : QObject(parent) {
 }
 
 Store::~Store() {
-  if (job) job->cancel();
-  if (preview) preview->cancel();
   for (const Task& loop : loops_) loop.cancel();
 }
 
@@ -95,24 +95,26 @@ QList<Suggestion> Store::visibleCandidates() const {
 }
 
 void Store::load(const QString& path, const QString& branch, bool refresh, bool automatic) {
-  if (job) job->cancel();
-  if (preview) preview->cancel();
+  previews_.cancel();
+  preview.reset();
   generation = QUuid::createUuid();
   const QUuid mine = generation;
   setStatus(QStringLiteral("Opening repository…"));
-  const Task task;
-  job = task;
 
-  const auto progress = [this, mine](const QString& text) {
+  // Progress comes from the worker; the store may be gone by the time it arrives.
+  const auto progress = [self = QPointer<Store>(this), mine](const QString& text) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
     QMetaObject::invokeMethod(
-        this,
-        [this, mine, text] {
-          if (generation == mine && !status_.isEmpty()) setStatus(text);
+        app,
+        [self, mine, text] {
+          if (self && self->generation == mine && !self->status_.isEmpty()) self->setStatus(text);
         },
         Qt::QueuedConnection);
   };
-  inBackground(
-      [path, branch, refresh, task, progress] {
+  loads_.start(
+      mine.toString(), Pool::Engine,
+      [path, branch, refresh, progress](const Task& task) {
         return attempt([&] {
           const QString root =
               path.isEmpty() ? withoutLineBreaks(QString::fromUtf8(run({"demo"}, task))) : path;
@@ -123,8 +125,8 @@ void Store::load(const QString& path, const QString& branch, bool refresh, bool 
           return Loaded{root, std::move(report), std::move(index)};
         });
       },
-      [this, task, branch, refresh, automatic](const Outcome<Loaded>& outcome) {
-        if (task.isCancelled()) return;
+      [this, branch, refresh, automatic](const Outcome<Loaded>& outcome) {
+        const Task task = *loads_.task();
         if (outcome.ok()) {
           applyLoad(outcome.value(), branch, refresh, automatic);
         } else if (automatic) {
@@ -138,6 +140,7 @@ void Store::load(const QString& path, const QString& branch, bool refresh, bool 
         }
         if (!task.isCancelled()) setStatus(QString());
       });
+  job = loads_.task();
 }
 
 void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh, bool automatic) {
@@ -172,10 +175,17 @@ void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh,
 
 void Store::drain() {
   // Applying a result may start more work (the watch loop's scan).
+  const auto running = [this] {
+    return pool_.activeThreadCount() > 0 || threadPool(Pool::Engine).activeThreadCount() > 0 ||
+           threadPool(Pool::Compute).activeThreadCount() > 0;
+  };
   do {
     pool_.waitForDone();
-    QCoreApplication::sendPostedEvents(this);
-  } while (pool_.activeThreadCount() > 0);
+    threadPool(Pool::Engine).waitForDone();
+    threadPool(Pool::Compute).waitForDone();
+    // Tracked results arrive through the application object.
+    QCoreApplication::sendPostedEvents();
+  } while (running());
 }
 
 void Store::open() {
@@ -185,23 +195,23 @@ void Store::open() {
 }
 
 void Store::show(const QString& title, const QStringList& arguments) {
-  if (preview) preview->cancel();
   const QString command = arguments.isEmpty() ? QString() : arguments.first();
   setIsPatch(command == u"diff" || command == u"show");
   setTitle(title.isEmpty() ? QStringLiteral("Commit") : title);
   setDetail(QStringLiteral("Loading…"));
-  const Task task;
-  preview = task;
-  inBackground([arguments, task] { return attempt([&] { return fetch(arguments, task).Text; }); },
-               [this, task](const Outcome<QString>& outcome) {
-                 if (task.isCancelled()) return;
-                 if (!outcome.ok()) {
-                   setDetail(outcome.error().description);
-                   return;
-                 }
-                 const QString& text = outcome.value();
-                 setDetail(text.isEmpty() ? QStringLiteral("No changes or empty file") : text);
-               });
+  // Every request supersedes the one before, even for the same text.
+  previews_.start(
+      QUuid::createUuid().toString(), Pool::Engine,
+      [arguments](const Task& task) { return attempt([&] { return fetch(arguments, task).Text; }); },
+      [this](const Outcome<QString>& outcome) {
+        if (!outcome.ok()) {
+          setDetail(outcome.error().description);
+          return;
+        }
+        const QString& text = outcome.value();
+        setDetail(text.isEmpty() ? QStringLiteral("No changes or empty file") : text);
+      });
+  preview = previews_.task();
 }
 
 void Store::select(const QString& path) {
@@ -217,20 +227,21 @@ void Store::travel(const QString& hash) {
   setPage(PageId::TimeMachine);
 }
 
-void Store::graph(const Report& report, const Task& task,
-                  std::function<void(const Outcome<ModuleGraph>&)> done) {
+void Store::graph(const Report& report, JobTracker& jobs, std::function<void(const Outcome<ModuleGraph>&)> done) {
   if (graphCache && report_ && report_->Tip == report.Tip) {
     done(*graphCache);
     return;
   }
   const QStringList arguments{QStringLiteral("dependencies"), report.Root, report.Tip};
-  inBackground([arguments, task] { return attempt([&] { return fetch(arguments, task); }); },
-               [this, task, tip = report.Tip, done = std::move(done)](const Outcome<Report>& outcome) {
-                 if (!outcome.ok()) return done(outcome.error());
-                 if (task.isCancelled()) return done(Error::cancellation());
-                 const Report& answer = outcome.value();
-                 if (!answer.Graph || !report_ || report_->Tip != tip) return done(Error::cancellation());
-                 graphCache = answer.Graph;
-                 done(*graphCache);
-               });
+  // The store outlives every page that asks, so the answer may fill its cache.
+  jobs.start(
+      generation.toString() + report.Tip, Pool::Engine,
+      [arguments](const Task& task) { return attempt([&] { return fetch(arguments, task); }); },
+      [this, tip = report.Tip, done = std::move(done)](const Outcome<Report>& outcome) {
+        if (!outcome.ok()) return done(outcome.error());
+        const Report& answer = outcome.value();
+        if (!answer.Graph || !report_ || report_->Tip != tip) return done(Error::cancellation());
+        graphCache = answer.Graph;
+        done(*graphCache);
+      });
 }

@@ -2,13 +2,15 @@
 // Store: the application's one state object, on the main thread. Every
 // published property has a getter, a setter that always emits its change
 // signal (also for an equal value) and a Q_PROPERTY with NOTIFY; the plain
-// fields announce nothing. Engine runs, decoding and the index build happen
-// on the store's own pool; their results are applied on the main thread only
-// while their task is not cancelled. At most one load task (`job`) and one
-// detail task (`preview`) can still change the store.
+// fields announce nothing. Loads and detail requests run on the named pools,
+// each kind on its own job tracker, so only the newest load (`job`) and the
+// newest detail request (`preview`) can still change the store; the watch
+// loop runs on the store's own pool. Results are applied on the main thread
+// only while their task is not cancelled.
 
 #include "core/advisor.h"
 #include "core/index.h"
+#include "core/job_tracker.h"
 #include "core/notifier.h"
 #include "core/outcome.h"
 #include "core/pages.h"
@@ -158,16 +160,18 @@ class Store : public QObject {
   void select(const QString& path);
   void travel(const QString& hash);
   // The import graph of `report`'s tip, from the cache when it holds that
-  // tip. `done` gets the graph or the error; a missing graph or a report
-  // replaced meanwhile come as cancellation, to be dropped silently.
-  void graph(const Report& report, const Task& task,
-             std::function<void(const Outcome<ModuleGraph>&)> done);
+  // tip, else run on `jobs` (the caller's tracker, keyed by the load and the
+  // tip: asking again while it runs or after it answered starts nothing). `done`
+  // gets the graph or the error; a missing graph or a report replaced
+  // meanwhile come as cancellation, to be dropped silently. A job the caller
+  // cancels or supersedes calls nothing.
+  void graph(const Report& report, JobTracker& jobs, std::function<void(const Outcome<ModuleGraph>&)> done);
   // The change watch loop; runs until the returned task is cancelled, or
   // after one pass when `repeat` is false. Nothing runs without a report.
   Task monitor(bool repeat, bool alerts);
 
-  // Waits for the work on the store's pool and applies what it handed back;
-  // for tests and shutdown.
+  // Waits for the work on the store's pool and the named pools and applies
+  // what it handed back; for tests and shutdown.
   void drain();
 
  signals:
@@ -252,6 +256,8 @@ class Store : public QObject {
   QString failedReloadText_;
 
   QList<Task> loops_;  // watch loops, cancelled with the store
+  JobTracker loads_{this};
+  JobTracker previews_{this};
   QThreadPool pool_;   // last member: waits for running work before the rest goes
 };
 

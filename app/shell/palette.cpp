@@ -1,6 +1,5 @@
 #include "shell/palette.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -10,9 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include "kit/appearance.h"
@@ -158,10 +155,7 @@ CommandPalette::CommandPalette(Store& s, std::optional<Choice>& pending, QWidget
           },
           pending, parent) {}
 
-CommandPalette::~CommandPalette() {
-  if (running_) running_->cancel();
-  if (ahead_) ahead_->cancel();
-}
+CommandPalette::~CommandPalette() = default;
 
 void CommandPalette::setQuery(const QString& text) { field_->setText(text); }
 
@@ -177,67 +171,49 @@ void CommandPalette::showEvent(QShowEvent* event) {
 }
 
 void CommandPalette::done(int result) {
-  if (running_) running_->cancel();
-  running_.reset();
-  if (ahead_) ahead_->cancel();
-  ahead_.reset();
+  ranking_.cancel();
+  ahead_.cancel();
   QDialog::done(result);
 }
 
 void CommandPalette::startRanking() {
-  if (running_) running_->cancel();
-  const Task task;
-  running_ = task;
-
   const QString q = query_;
   PaletteInputs in = inputs_();
   const QStringList recent = paletteRecent();
   std::optional<Choices> reuse;
   if (!q.isEmpty() && built_ && sameCandidates(built_->first, in)) reuse = built_->second;
-  QPointer<CommandPalette> self(this);
-  QThreadPool::globalInstance()->start([self, task, q, in = std::move(in), recent, reuse] {
-    const Report* report = in.report ? &*in.report : nullptr;
-    const Choices candidates =
-        reuse ? *reuse : candidateChoices(in.fixed, report, in.authors, recent, q, task);
-    Choices ranked = task.isCancelled() ? Choices() : rankChoices(candidates, q, recent, task);
-    std::optional<std::pair<PaletteInputs, Choices>> built;
-    if (!q.isEmpty() && !reuse && !task.isCancelled()) built.emplace(in, candidates);
-    // Back on the main thread; the palette may be gone by then.
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, task, q, ranked = std::move(ranked), built = std::move(built)] {
-          if (self) self->apply(task, q, ranked, built);
-        },
-        Qt::QueuedConnection);
-  });
+  ranking_.start(
+      q, Pool::Compute,
+      [q, in = std::move(in), recent, reuse](const Task& task) {
+        const Report* report = in.report ? &*in.report : nullptr;
+        const Choices candidates =
+            reuse ? *reuse : candidateChoices(in.fixed, report, in.authors, recent, q, task);
+        Choices ranked = task.isCancelled() ? Choices() : rankChoices(candidates, q, recent, task);
+        Built built;
+        if (!q.isEmpty() && !reuse && !task.isCancelled()) built.emplace(in, candidates);
+        return std::pair(std::move(ranked), std::move(built));
+      },
+      [this, q](const std::pair<Choices, Built>& result) { apply(q, result.first, result.second); });
 }
 
 // The list for typed text, made while the user has not typed yet, so the
 // first key only ranks.
 void CommandPalette::buildAhead() {
-  const Task task;
-  ahead_ = task;
   PaletteInputs in = inputs_();
   if (!in.report) return;
-  QPointer<CommandPalette> self(this);
-  QThreadPool::globalInstance()->start([self, task, in = std::move(in)] {
-    // Any typed text lists every file and commit, whatever is remembered.
-    const QString typed = QStringLiteral(" ");
-    Choices candidates = candidateChoices(in.fixed, &*in.report, in.authors, {}, typed, task);
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, task, in, candidates = std::move(candidates)] {
-          if (!self || task.isCancelled() || self->built_) return;
-          self->built_.emplace(in, candidates);
-        },
-        Qt::QueuedConnection);
-  });
+  ahead_.start(
+      QStringLiteral("ahead"), Pool::Compute,
+      [in](const Task& task) {
+        // Any typed text lists every file and commit, whatever is remembered.
+        const QString typed = QStringLiteral(" ");
+        return candidateChoices(in.fixed, &*in.report, in.authors, {}, typed, task);
+      },
+      [this, in](const Choices& candidates) {
+        if (!built_) built_.emplace(in, candidates);
+      });
 }
 
-void CommandPalette::apply(const Task& task, const QString& q, const Choices& value,
-                           const std::optional<std::pair<PaletteInputs, Choices>>& built) {
-  if (task.isCancelled() || !running_ || !(*running_ == task)) return;
-  running_.reset();
+void CommandPalette::apply(const QString& q, const Choices& value, const Built& built) {
   if (built) built_ = built;
   results_ = value;
   selected_ = 0;

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "shell/choice_candidates.h"
-#include "core/task.h"
+#include "core/job_tracker.h"
 
 class QLabel;
 class QLineEdit;
@@ -64,8 +64,8 @@ class CommandPalette : public QDialog {
  private:
   void startRanking();
   void buildAhead();
-  void apply(const Task& task, const QString& q, const Choices& value,
-             const std::optional<std::pair<PaletteInputs, Choices>>& built);
+  using Built = std::optional<std::pair<PaletteInputs, Choices>>;
+  void apply(const QString& q, const Choices& value, const Built& built);
   void showState();
   void restyle();
 
@@ -75,12 +75,12 @@ class CommandPalette : public QDialog {
   Choices results_;
   int selected_ = 0;
   std::optional<QString> completed_;
-  std::optional<Task> running_;
+  JobTracker ranking_{this};  // keyed by the query
   // The last list built for a typed text, and what it was built from: while
   // those stay the same, typing on reuses it rather than making one item per
   // file and commit again. Opening builds it ahead in the background.
-  std::optional<std::pair<PaletteInputs, Choices>> built_;
-  std::optional<Task> ahead_;
+  Built built_;
+  JobTracker ahead_{this};
   bool started_ = false;
 
   QLabel* glass_ = nullptr;

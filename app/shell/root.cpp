@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/settings.h"
@@ -32,7 +33,16 @@ Root::Root(Store& s, QWidget* parent)
       s_(s),
       live_(Settings::shared().flag(QStringLiteral("liveAdvisor"))),
       alerts_(Settings::shared().flag(QStringLiteral("advisorAlerts"))),
-      lastPage_(s.page()) {
+      lastPage_(s.page()),
+      // Every announcement re-renders once at the next turn; the page hook runs at
+      // once. The monitor's key is read when rendering, after a load has set both
+      // the new scan id and the new report.
+      changes_(s, [this] { render(); },
+               {&Store::reportChanged, &Store::statusChanged, &Store::errorChanged, &Store::inspectorChanged,
+                &Store::paletteOpenChanged, &Store::isPatchChanged, &Store::daysChanged, &Store::detailChanged,
+                &Store::titleChanged, &Store::indexedChanged, &Store::recentChanged, &Store::candidatesChanged,
+                &Store::dismissedChanged, &Store::scanIDChanged, &Store::advisorMinimumChanged,
+                &Store::advisorSourceChanged}) {
   setAcceptDrops(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -73,20 +83,6 @@ Root::Root(Store& s, QWidget* parent)
     s_.setStatus(QString());
   });
 
-  renderTimer_.setSingleShot(true);
-  renderTimer_.setInterval(0);
-  connect(&renderTimer_, &QTimer::timeout, this, &Root::render);
-
-  // Every announcement re-renders once at the next turn; the page hook runs at
-  // once. The monitor's key is read when rendering, after a load has set both
-  // the new scan id and the new report.
-  for (const auto signal :
-       {&Store::reportChanged, &Store::statusChanged, &Store::errorChanged, &Store::inspectorChanged,
-        &Store::paletteOpenChanged, &Store::isPatchChanged, &Store::daysChanged, &Store::detailChanged,
-        &Store::titleChanged, &Store::indexedChanged, &Store::recentChanged, &Store::candidatesChanged,
-        &Store::dismissedChanged, &Store::scanIDChanged, &Store::advisorMinimumChanged,
-        &Store::advisorSourceChanged})
-    connect(&s_, signal, this, &Root::schedule);
   connect(&s_, &Store::pageChanged, this, &Root::pageMoved);
   connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
     if (key == u"liveAdvisor") live_ = Settings::shared().flag(key);
@@ -98,13 +94,9 @@ Root::Root(Store& s, QWidget* parent)
   render();
 }
 
-Root::~Root() {
-  if (monitor_) monitor_->cancel();
-}
+Root::~Root() = default;
 
-void Root::schedule() {
-  if (!renderTimer_.isActive()) renderTimer_.start();
-}
+void Root::schedule() { changes_.schedule(); }
 
 // The page-change hook. It exists only while a report is shown, and hears
 // real changes only: assigning the shown page again records nothing.
@@ -127,7 +119,7 @@ void Root::goForward() {
 }
 
 void Root::render() {
-  renderTimer_.stop();
+  changes_.cancel();
   const std::optional<Report>& report = s_.report();
   if (!report) {
     main_->setCurrentWidget(entrance_);
@@ -200,11 +192,7 @@ QString Root::monitorKey() const {
 
 void Root::restartMonitor() {
   const QString key = monitorKey();
-  if (key == monitorKey_) return;
-  monitorKey_ = key;
-  if (monitor_) monitor_->cancel();
-  monitor_ = s_.monitor(live_, alerts_);
-  emit monitorStarted(key);
+  if (monitor_.adopt(key, [this] { return s_.monitor(live_, alerts_); })) emit monitorStarted(key);
 }
 
 void Root::syncAlert() {

@@ -9,13 +9,13 @@
 
 #include <QMessageBox>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-#include "core/task.h"
+#include "core/change_batch.h"
+#include "core/job_tracker.h"
 #include "shell/page_history.h"
 
 class Entrance;
@@ -76,7 +76,7 @@ class Root : public QWidget {
   bool alerts_;
   PageHistory history_;
   qint64 lastPage_;
-  QTimer renderTimer_;
+  ChangeBatch changes_;
   QStackedWidget* main_;
   Entrance* entrance_;
   RootSplit* split_ = nullptr;
@@ -85,6 +85,5 @@ class Root : public QWidget {
   QAbstractButton* alertOpen_;
   SourceSheet* sheet_;
   PaletteSheet* palette_;
-  QString monitorKey_;
-  std::optional<Task> monitor_;
+  JobTracker monitor_{this};  // keyed by monitorKey()
 };

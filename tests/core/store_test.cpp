@@ -293,24 +293,26 @@ TEST_F(StoreTest, KeepsTheImportGraphOfTheTip) {
   store.drain();
   const Report shown = *store.report();
 
+  QObject page;
+  JobTracker jobs(&page);
   std::optional<Outcome<ModuleGraph>> got;
-  store.graph(shown, {}, [&](const Outcome<ModuleGraph>& outcome) { got = outcome; });
+  store.graph(shown, jobs, [&](const Outcome<ModuleGraph>& outcome) { got = outcome; });
   store.drain();
   ASSERT_TRUE(got && got->ok()) << (got ? got->error().description.toStdString() : "");
   ASSERT_TRUE(store.graphCache);
   got.reset();
-  store.graph(shown, {}, [&](const Outcome<ModuleGraph>& outcome) { got = outcome; });
+  store.graph(shown, jobs, [&](const Outcome<ModuleGraph>& outcome) { got = outcome; });
   EXPECT_TRUE(got && got->ok()) << "answered from the cache at once";
 
   // An answer for a tip the store no longer shows is dropped.
-  store.graph(shown, {}, [](const Outcome<ModuleGraph>&) {});
+  store.graph(shown, jobs, [](const Outcome<ModuleGraph>&) {});
   fixture.repo.write("z.txt", "z\n");
   fixture.repo.commit("later");
   store.load(fixture.root());
   store.drain();
   EXPECT_FALSE(store.graphCache) << "a load empties the cache";
   got.reset();
-  store.graph(shown, {}, [&](const Outcome<ModuleGraph>& outcome) { got = outcome; });
+  store.graph(shown, jobs, [&](const Outcome<ModuleGraph>& outcome) { got = outcome; });
   store.drain();
   ASSERT_TRUE(got);
   EXPECT_TRUE(!got->ok() && got->error().cancelled());
