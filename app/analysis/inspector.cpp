@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "kit/type_scale.h"
 
 Inspector::Inspector(Store& s, const Report& r, QWidget* parent) : QWidget(parent), s_(s), r_(r) {
@@ -12,9 +13,7 @@ Inspector::Inspector(Store& s, const Report& r, QWidget* parent) : QWidget(paren
   column->setContentsMargins(16, 20, 16, 20);
   auto* label = new QLabel(tr("Inspector"), this);
   label->setFont(fontFor(TextStyle::headline));
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, secondary(palette()));
-  label->setPalette(p);
+  followColor(label, secondary);
   column->addWidget(label);
   column->addStretch(1);
 }

@@ -1,7 +1,7 @@
-#include "advisor.h"
+#include "core/advisor.h"
 
-#include "cochange.h"
-#include "text_order.h"
+#include "core/cochange.h"
+#include "core/text_order.h"
 
 #include <QHash>
 

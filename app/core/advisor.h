@@ -4,7 +4,7 @@
 // One suggestion per suggested path, the best by `better`; the result is
 // sorted by `better`, a total order, so map iteration order never shows.
 
-#include "records.h"
+#include "core/records.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "cochange.h"
+#include "core/cochange.h"
 
-#include "period.h"
+#include "core/period.h"
 
 bool excludedPath(QStringView path) {
   qsizetype start = 0;

@@ -2,7 +2,7 @@
 // The rules shared by every count of files changed together: which commits
 // count and which paths never take part.
 
-#include "records.h"
+#include "core/records.h"
 
 #include <QDateTime>
 #include <QStringView>

@@ -1,8 +1,8 @@
-#include "code_map_tiles.h"
+#include "core/code_map_tiles.h"
 
-#include "presentation.h"
-#include "text_order.h"
-#include "treemap.h"
+#include "core/presentation.h"
+#include "core/text_order.h"
+#include "core/treemap.h"
 
 #include <QCoreApplication>
 #include <QHash>

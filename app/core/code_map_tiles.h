@@ -14,8 +14,8 @@
 // set of files and settings; layOutTiles() then places it in a rectangle,
 // which is what every frame of a zoom or a pan repeats.
 
-#include "index.h"
-#include "records.h"
+#include "core/index.h"
+#include "core/records.h"
 
 #include <QColor>
 #include <QDateTime>

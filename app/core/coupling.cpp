@@ -1,7 +1,7 @@
-#include "coupling.h"
+#include "core/coupling.h"
 
-#include "cochange.h"
-#include "text_order.h"
+#include "core/cochange.h"
+#include "core/text_order.h"
 
 #include <QHash>
 

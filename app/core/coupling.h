@@ -5,8 +5,8 @@
 // sorted by shared commits, ties in text order. Cancellation gives an empty
 // list, never a partial one.
 
-#include "index.h"
-#include "task.h"
+#include "core/index.h"
+#include "core/task.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "date_style.h"
+#include "core/date_style.h"
 
 #include <QDateTime>
 #include <QLocale>

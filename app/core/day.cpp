@@ -1,4 +1,4 @@
-#include "day.h"
+#include "core/day.h"
 
 #include <ctime>
 

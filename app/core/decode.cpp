@@ -1,4 +1,4 @@
-#include "decode.h"
+#include "core/decode.h"
 
 #include "core/error.h"
 #include "core/shared_texts.h"

@@ -1,6 +1,6 @@
-#include "hotspots.h"
+#include "core/hotspots.h"
 
-#include "text_order.h"
+#include "core/text_order.h"
 
 #include <algorithm>
 #include <vector>

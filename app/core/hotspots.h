@@ -4,9 +4,9 @@
 // evaluates them; HotspotResult is the ranking with the statistics it came
 // from and the peak commit count that bars are scaled to.
 
-#include "index.h"
-#include "period.h"
-#include "task.h"
+#include "core/index.h"
+#include "core/period.h"
+#include "core/task.h"
 
 #include <QDateTime>
 #include <QHash>

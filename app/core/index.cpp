@@ -1,8 +1,8 @@
-#include "index.h"
+#include "core/index.h"
 
-#include "day.h"
-#include "processors.h"
-#include "text_order.h"
+#include "core/day.h"
+#include "core/processors.h"
+#include "core/text_order.h"
 
 #include <algorithm>
 #include <thread>

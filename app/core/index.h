@@ -6,9 +6,9 @@
 // Every ranking breaks ties in text order, so nothing depends on the
 // iteration order of a hash map. Safe to share between threads.
 
-#include "ownership.h"
-#include "records.h"
-#include "stats.h"
+#include "core/ownership.h"
+#include "core/records.h"
+#include "core/stats.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "matching.h"
+#include "core/matching.h"
 
 #include <algorithm>
 

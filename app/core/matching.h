@@ -2,8 +2,8 @@
 // The searches of the file finder and the revision picker. Both test for
 // cancellation before each element and give an empty list once it is seen.
 
-#include "records.h"
-#include "task.h"
+#include "core/records.h"
+#include "core/task.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "ownership.h"
+#include "core/ownership.h"
 
-#include "text_order.h"
+#include "core/text_order.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 // ties in text order; the derived values are computed on every call, so
 // callers keep what they reuse.
 
-#include "stats.h"
+#include "core/stats.h"
 
 #include <QDateTime>
 #include <QList>

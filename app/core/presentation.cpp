@@ -1,6 +1,6 @@
-#include "presentation.h"
+#include "core/presentation.h"
 
-#include "date_style.h"
+#include "core/date_style.h"
 
 #include <QByteArray>
 #include <QLocale>

@@ -4,7 +4,7 @@
 // growth chart's range and the activity strip's buckets. All pure; the
 // constant tables are built once, thread-safely.
 
-#include "records.h"
+#include "core/records.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "progress_reader.h"
+#include "core/progress_reader.h"
 
 #include <simdjson.h>
 

@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "core/runner.h"
 
 #include "core/decode.h"
 #include "core/progress_reader.h"

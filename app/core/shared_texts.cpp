@@ -1,4 +1,4 @@
-#include "shared_texts.h"
+#include "core/shared_texts.h"
 
 #include <cstring>
 

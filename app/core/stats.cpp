@@ -1,4 +1,4 @@
-#include "stats.h"
+#include "core/stats.h"
 
 void Stats::record(const CommitRef& commit, const Change& change) {
   record(commit, change.Add, change.Del);

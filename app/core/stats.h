@@ -5,7 +5,7 @@
 // tables can list one commit without copying it. Flat lists rather than hash
 // sets, as the index holds one Stats per path of the history.
 
-#include "records.h"
+#include "core/records.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "store.h"
+#include "core/store.h"
 
 #include "core/period.h"
 #include "core/runner.h"

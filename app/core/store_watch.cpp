@@ -1,6 +1,6 @@
 // The change watch loop of Store: one engine `watch` per pass, then a scan of
 // the changed paths, an automatic reload, or the reason it cannot scan.
-#include "store.h"
+#include "core/store.h"
 
 #include "core/runner.h"
 

@@ -1,4 +1,4 @@
-#include "text_order.h"
+#include "core/text_order.h"
 
 #include <algorithm>
 

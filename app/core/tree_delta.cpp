@@ -1,4 +1,4 @@
-#include "tree_delta.h"
+#include "core/tree_delta.h"
 
 #include <QHash>
 

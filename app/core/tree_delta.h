@@ -2,7 +2,7 @@
 // TreeDelta: what changed between two snapshots of the tree. A path is in at
 // most one of the three sets; the empty delta means no difference.
 
-#include "records.h"
+#include "core/records.h"
 
 #include <QList>
 #include <QSet>

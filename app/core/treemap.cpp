@@ -1,4 +1,4 @@
-#include "treemap.h"
+#include "core/treemap.h"
 
 #include <algorithm>
 #include <limits>

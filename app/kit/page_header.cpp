@@ -7,6 +7,7 @@
 
 #include "kit/appearance.h"
 #include "kit/colors.h"
+#include "kit/follow_palette.h"
 #include "core/presentation.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
@@ -51,8 +52,9 @@ PageHeader::PageHeader(QWidget* parent) : QWidget(parent) {
   row->addStretch(1);
   row->addWidget(shallow_, 0, Qt::AlignVCenter);
   row->addWidget(demo_, 0, Qt::AlignVCenter);
-  restyling_ = false;
+  followColor(demo_, [](const QPalette& p) { return systemColor(SystemColor::Orange, isDark(p)); });
   setPage({}, {}, false, false);
+  followPalette(this, [this] { restyle(); });
 }
 
 void PageHeader::setPage(const QString& icon, const QString& title, bool shallow, bool demo) {
@@ -67,14 +69,8 @@ QString PageHeader::title() const { return title_->text(); }
 bool PageHeader::showsShallow() const { return shallow_->isVisibleTo(this); }
 bool PageHeader::showsDemo() const { return demo_->isVisibleTo(this); }
 
-void PageHeader::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
 
 void PageHeader::restyle() {
-  if (restyling_) return;
-  restyling_ = true;
   const QFont title3 = fontFor(TextStyle::title3);
   symbol_->setPixmap(symbolPixmap(icon_, title3.pixelSize() + 4, tint(palette()), devicePixelRatioF()));
   title_->setFont(fontFor(TextStyle::title2, QFont::Bold));
@@ -82,8 +78,4 @@ void PageHeader::restyle() {
   QFont caption = fontFor(TextStyle::caption2, QFont::Bold);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 1);
   demo_->setFont(caption);
-  QPalette p = demo_->palette();
-  p.setColor(QPalette::WindowText, systemColor(SystemColor::Orange, isDark(palette())));
-  demo_->setPalette(p);
-  restyling_ = false;
 }

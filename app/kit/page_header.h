@@ -20,9 +20,6 @@ class PageHeader : public QWidget {
   bool showsShallow() const;
   bool showsDemo() const;
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void restyle();
 
@@ -31,7 +28,6 @@ class PageHeader : public QWidget {
   QLabel* title_;
   QLabel* shallow_;
   QLabel* demo_;
-  bool restyling_ = true;
 };
 
 // The demo repository lies in a "Demo-Duzez-…" folder directly in the

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "kit/type_scale.h"
 
 PagePlaceholder::PagePlaceholder(PageId id, Store& s, QWidget* parent) : Page(id, s, parent) {
@@ -12,8 +13,6 @@ PagePlaceholder::PagePlaceholder(PageId id, Store& s, QWidget* parent) : Page(id
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   label->setFont(fontFor(TextStyle::title3));
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, secondary(palette()));
-  label->setPalette(p);
+  followColor(label, secondary);
   column->addWidget(label, 1);
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "shell/choice_candidates.h"
 #include "shell/choices.h"
 #include "core/store.h"
@@ -143,7 +144,8 @@ CommandPalette::CommandPalette(std::function<PaletteInputs()> inputs,
   // Drawn in the window's appearance, which is set on the window, not the
   // application; taking it restyles the parts.
   setAttribute(Qt::WA_WindowPropagation);
-  restyle();
+  for (QLabel* label : {footerLeft_, footerRight_, nothingHint_}) followColor(label, secondary);
+  followPalette(this, [this] { restyle(); });
   showState();
 }
 
@@ -268,10 +270,6 @@ void CommandPalette::showState() {
                                         : QStringLiteral("Best matches"));
 }
 
-void CommandPalette::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
 
 void CommandPalette::restyle() {
   QPalette plain = palette();
@@ -282,9 +280,4 @@ void CommandPalette::restyle() {
   glass_->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"),
                                  fontFor(TextStyle::title2).pixelSize(), dim, ratio));
   nothingGlass_->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), 40, dim, ratio));
-  for (QLabel* label : {footerLeft_, footerRight_, nothingHint_}) {
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, dim);
-    label->setPalette(colors);
-  }
 }

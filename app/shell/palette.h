@@ -58,7 +58,6 @@ class CommandPalette : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
 
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

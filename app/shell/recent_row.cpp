@@ -9,6 +9,7 @@
 
 #include "kit/appearance.h"
 #include "kit/elided_label.h"
+#include "kit/follow_palette.h"
 #include "kit/paths.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
@@ -41,26 +42,18 @@ RecentRow::RecentRow(const QString& path, QWidget* parent) : QAbstractButton(par
   for (QWidget* part : {static_cast<QWidget*>(folder_), static_cast<QWidget*>(name_),
                         static_cast<QWidget*>(place_), static_cast<QWidget*>(chevron_)})
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
-  restyling_ = false;
-  restyle();
+  followPalette(this, [this] { restyle(); });
 }
 
 QSize RecentRow::sizeHint() const { return layout()->sizeHint(); }
 
 void RecentRow::restyle() {
-  if (restyling_) return;
-  restyling_ = true;
   const qreal ratio = devicePixelRatioF();
   folder_->setPixmap(symbolPixmap(QStringLiteral("folder.fill"), 18, tint(palette()), ratio));
   chevron_->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), 16, secondary(palette()), ratio));
   place_->setColor(secondary(palette()));
-  restyling_ = false;
 }
 
-void RecentRow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) restyle();
-  QAbstractButton::changeEvent(event);
-}
 
 void RecentRow::paintEvent(QPaintEvent*) {
   // Plain style: nothing but a light wash while hovered or pressed.

@@ -20,7 +20,6 @@ class RecentRow : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void restyle();
@@ -30,5 +29,4 @@ class RecentRow : public QAbstractButton {
   ElidedLabel* name_ = nullptr;
   ElidedLabel* place_ = nullptr;
   QLabel* chevron_ = nullptr;
-  bool restyling_ = true;  // until every part exists
 };

@@ -8,6 +8,7 @@
 #include "analysis/inspector.h"
 #include "kit/appearance.h"
 #include "kit/colors.h"
+#include "kit/follow_palette.h"
 #include "core/pages.h"
 #include "kit/page_header.h"
 #include "kit/page.h"
@@ -41,9 +42,10 @@ NoCommits::NoCommits(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("noCommits"));
   auto* column = new QVBoxLayout(this);
   column->addStretch(1);
-  const QColor ink = secondary(palette());
   auto* icon = new QLabel(this);
-  icon->setPixmap(symbolPixmap(QStringLiteral("tray"), 44, ink, devicePixelRatioF()));
+  followPalette(icon, [icon] {
+    icon->setPixmap(symbolPixmap(QStringLiteral("tray"), 44, secondary(icon->palette()), icon->devicePixelRatioF()));
+  });
   icon->setAlignment(Qt::AlignCenter);
   auto* title = new QLabel(tr("No commits yet"), this);
   title->setFont(fontFor(TextStyle::title2, QFont::Bold));

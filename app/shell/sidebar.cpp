@@ -14,6 +14,7 @@
 
 #include "kit/appearance.h"
 #include "kit/divider.h"
+#include "kit/follow_palette.h"
 #include "kit/panel.h"
 #include "kit/symbols.h"
 #include "kit/paths.h"
@@ -76,16 +77,12 @@ class QuickOpen : public QAbstractButton {
     row->addWidget(title);
     row->addStretch(1);
     row->addWidget(keys_);
-    restyle();
-  }
-
-  void restyle() {
-    const int size = fontFor(TextStyle::body).pixelSize() + 2;
-    icon_->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), size,
-                                  palette().color(QPalette::WindowText), devicePixelRatioF()));
-    QPalette p = keys_->palette();
-    p.setColor(QPalette::WindowText, secondary(palette()));
-    keys_->setPalette(p);
+    followColor(keys_, secondary);
+    followPalette(this, [this] {
+      const int size = fontFor(TextStyle::body).pixelSize() + 2;
+      icon_->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), size,
+                                    palette().color(QPalette::WindowText), devicePixelRatioF()));
+    });
   }
 
  protected:
@@ -96,10 +93,6 @@ class QuickOpen : public QAbstractButton {
     QColor ring = tint(palette());
     painter.setPen(QPen(ring, 1.5));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-  }
-  void changeEvent(QEvent* event) override {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) restyle();
   }
 
  private:
@@ -163,8 +156,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
   connect(quickOpen_, &QAbstractButton::clicked, this, &Sidebar::quickOpenRequested);
   connect(settings_, &QAbstractButton::clicked, this, &Sidebar::settingsRequested);
 
-  restyling_ = false;
-  restyle();
+  followPalette(this, [this] { restyle(); });
   setPage(0);
 }
 
@@ -226,14 +218,8 @@ void Sidebar::setRecent(const QStringList& recent) {
   restyle();
 }
 
-void Sidebar::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
 
 void Sidebar::restyle() {
-  if (restyling_) return;
-  restyling_ = true;
   const QColor ink = secondary(palette());
   for (QListWidgetItem* item : headers_) {
     item->setFont(fontFor(TextStyle::caption, QFont::Bold));
@@ -246,5 +232,4 @@ void Sidebar::restyle() {
     QListWidgetItem* item = list_->item(row);
     if (const QVariant name = item->data(symbolRole); name.isValid()) item->setIcon(symbol(name.toString(), text));
   }
-  restyling_ = false;
 }

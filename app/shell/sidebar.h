@@ -41,9 +41,6 @@ class Sidebar : public QWidget {
   void quickOpenRequested();
   void settingsRequested();
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void restyle();
   void keepSelection();
@@ -55,5 +52,4 @@ class Sidebar : public QWidget {
   QList<QListWidgetItem*> headers_;
   PageId page_ = PageId::Overview;
   int recentStart_ = 0;  // first row after the "Recent Repositories" header
-  bool restyling_ = true;
 };

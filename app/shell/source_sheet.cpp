@@ -9,6 +9,7 @@
 #include "kit/code_viewer.h"
 #include "shell/editor_menu.h"
 #include "kit/elided_label.h"
+#include "kit/follow_palette.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
 
@@ -36,6 +37,7 @@ SourceSheet::SourceSheet(QWidget* parent) : QDialog(parent) {
   // Escape rejects the dialog, "Done" accepts it; both end in `closed`.
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
   connect(this, &QDialog::finished, this, &SourceSheet::closed);
+  followPalette(this, [this] { restyle(); });
 }
 
 void SourceSheet::setContent(const QString& title, const QString& detail, bool patch, const QString& root) {
@@ -79,10 +81,6 @@ void SourceSheet::setContent(const QString& title, const QString& detail, bool p
 
 QString SourceSheet::title() const { return title_->text(); }
 
-void SourceSheet::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
 
 void SourceSheet::restyle() {
   title_->setFont(fontFor(TextStyle::body, QFont::Bold));

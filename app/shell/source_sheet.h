@@ -34,9 +34,6 @@ class SourceSheet : public QDialog {
  signals:
   void closed();
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void restyle();
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "core/date_style.h"
 #include "core/records.h"
 #include "kit/spinner.h"
@@ -60,8 +61,8 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
   setMinimumHeight(fontFor(TextStyle::caption).pixelSize() + 16 + 6);
 
   connect(cancel_, &QPushButton::clicked, this, &StatusBar::cancelRequested);
-  restyling_ = false;
-  restyle();
+  for (QLabel* label : {branch_, counts_, indexed_, status_}) followColor(label, secondary);
+  followPalette(this, [this] { restyle(); });
   setState(nullptr, {}, {});
 }
 
@@ -83,23 +84,11 @@ QStringList StatusBar::texts() const {
   return out;
 }
 
-void StatusBar::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
 
 void StatusBar::restyle() {
-  if (restyling_) return;
-  restyling_ = true;
   const QColor ink = secondary(palette());
-  for (QLabel* label : {branch_, counts_, indexed_, status_}) {
-    label->setFont(fontFor(TextStyle::caption));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, ink);
-    label->setPalette(p);
-  }
+  for (QLabel* label : {branch_, counts_, indexed_, status_}) label->setFont(fontFor(TextStyle::caption));
   cancel_->setFont(fontFor(TextStyle::caption));
   const int size = fontFor(TextStyle::caption).pixelSize() + 2;
   branchIcon_->setPixmap(symbolPixmap(QStringLiteral("arrow.triangle.branch"), size, ink, devicePixelRatioF()));
-  restyling_ = false;
 }

@@ -30,9 +30,6 @@ class StatusBar : public QWidget {
  signals:
   void cancelRequested();
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void restyle();
 
@@ -45,7 +42,6 @@ class StatusBar : public QWidget {
   Spinner* spinner_;
   QLabel* status_;
   QPushButton* cancel_;
-  bool restyling_ = true;
 };
 
 // "·  12 commits   ·  34 files".

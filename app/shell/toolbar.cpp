@@ -8,6 +8,7 @@
 
 #include "core/records.h"
 #include "kit/paths.h"
+#include "kit/follow_palette.h"
 #include "kit/symbols.h"
 
 namespace {
@@ -92,13 +93,9 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
   // Tool buttons take no focus by default; Tab should reach every item.
   for (QAction* action : {back_, forward_, refresh_, palette_, search_, inspector_})
     if (QWidget* button = widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
-  restyle();
+  followPalette(this, [this] { restyle(); });
 }
 
-void Toolbar::changeEvent(QEvent* event) {
-  QToolBar::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
 
 void Toolbar::restyle() {
   const QColor ink = palette().color(QPalette::WindowText);

@@ -49,9 +49,6 @@ class Toolbar : public QToolBar {
   void searchRequested();
   void inspectorToggled();
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   // Symbols are drawn in this toolbar's text colour, which follows the
   // window's appearance rather than the desktop's.

@@ -14,6 +14,7 @@
 #include "shell/app_icon.h"
 #include "core/store.h"
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "shell/recent_row.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
@@ -227,8 +228,14 @@ Welcome::Welcome(QWidget* parent) : QWidget(parent) {
   connect(demo_, &QPushButton::clicked, this, &Welcome::demoRequested);
   connect(palette, &QPushButton::clicked, this, &Welcome::paletteRequested);
   setRecent({});
-  restyling_ = false;
-  restyle();
+  for (QLabel* label : {tagline_, empty_, hintText_}) followColor(label, secondary);
+  const QColor white(Qt::white);
+  QColor faded = white;
+  faded.setAlphaF(0.8f);
+  followColor(openText_, [white](const QPalette&) { return white; });
+  followColor(openHint_, [faded](const QPalette&) { return faded; });
+  followColor(demo_, tint, QPalette::ButtonText);
+  followPalette(this, [this] { restyle(); });
 }
 
 void Welcome::bind(Store& s) {
@@ -256,36 +263,13 @@ void Welcome::setRecent(const QStringList& recent) {
   rows_->setVisible(!recent.isEmpty());
 }
 
-void Welcome::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) restyle();
-  QWidget::changeEvent(event);
-}
 
 void Welcome::restyle() {
-  // Setting child palettes sends palette changes of their own; ignore those.
-  if (restyling_) return;
-  restyling_ = true;
   const qreal ratio = devicePixelRatioF();
   const QColor second = secondary(palette());
-
-  auto paint = [](QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette p = widget->palette();
-    p.setColor(role, color);
-    widget->setPalette(p);
-  };
-  paint(tagline_, QPalette::WindowText, second);
-  paint(empty_, QPalette::WindowText, second);
-  paint(hintText_, QPalette::WindowText, second);
   hintIcon_->setPixmap(symbolPixmap(QStringLiteral("arrow.down.doc"), 16, second, ratio));
 
-  const QColor white(Qt::white);
-  QColor faded = white;
-  faded.setAlphaF(0.8f);
-  openIcon_->setPixmap(symbolPixmap(QStringLiteral("folder"), 17, white, ratio));
-  paint(openText_, QPalette::WindowText, white);
-  paint(openHint_, QPalette::WindowText, faded);
+  openIcon_->setPixmap(symbolPixmap(QStringLiteral("folder"), 17, Qt::white, ratio));
 
   demo_->setIcon(symbol(QStringLiteral("square.stack.3d.up"), tint(palette())));
-  paint(demo_, QPalette::ButtonText, tint(palette()));
-  restyling_ = false;
 }

@@ -31,9 +31,6 @@ class Welcome : public QWidget {
   void paletteRequested();
   void recentChosen(const QString& path);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void restyle();
 
@@ -50,5 +47,4 @@ class Welcome : public QWidget {
   QLabel* openHint_ = nullptr;
   QLabel* hintIcon_ = nullptr;
   QLabel* hintText_ = nullptr;
-  bool restyling_ = true;  // until every part exists
 };
