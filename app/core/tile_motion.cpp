@@ -1,4 +1,4 @@
-#include "tile_motion.h"
+#include "core/tile_motion.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 // both about the tile's centre. A change that arrives while another is under
 // way starts from what is drawn at that moment. Pure.
 
-#include "code_map_tiles.h"
+#include "core/code_map_tiles.h"
 
 #include <QList>
 #include <QRectF>

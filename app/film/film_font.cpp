@@ -1,4 +1,4 @@
-#include "film_font.h"
+#include "film/film_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "film_frame.h"
+#include "film/film_frame.h"
 
 #include "core/date_style.h"
 #include "core/text_order.h"

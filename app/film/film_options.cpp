@@ -1,4 +1,4 @@
-#include "film_options.h"
+#include "film/film_options.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "film_scene.h"
+#include "film/film_scene.h"
 
 #include "core/presentation.h"
 #include "film/film_font.h"

@@ -1,4 +1,4 @@
-#include "growth_film.h"
+#include "film/growth_film.h"
 
 #include "core/error.h"
 #include "film/growth_partition.h"

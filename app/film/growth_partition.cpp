@@ -1,4 +1,4 @@
-#include "growth_partition.h"
+#include "film/growth_partition.h"
 
 #include "core/text_order.h"
 

@@ -1,4 +1,4 @@
-#include "movie_encoder.h"
+#include "film/movie_encoder.h"
 
 #include "core/error.h"
 #include "film/movie_writer.h"

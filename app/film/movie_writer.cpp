@@ -1,4 +1,4 @@
-#include "movie_writer.h"
+#include "film/movie_writer.h"
 
 #include "core/error.h"
 #include "core/processors.h"

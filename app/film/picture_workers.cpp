@@ -1,4 +1,4 @@
-#include "picture_workers.h"
+#include "film/picture_workers.h"
 
 #include "core/error.h"
 #include "film/movie_encoder.h"

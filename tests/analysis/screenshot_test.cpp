@@ -1,10 +1,10 @@
 // Screenshots of the pages of this folder over the demo repository, light
-// and dark, one row per page and state.
+// and dark: one row per page and state.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QObject>
-#include <QAbstractButton>
 
 #include "analysis/heat_map.h"
 #include "analysis/overview.h"
@@ -43,26 +43,16 @@ void sortByAdded(Page& page, Store&) {
 
 }  // namespace
 
-class AnalysisShots : public QObject {
-  Q_OBJECT
-
-  const QList<ShotRow> rows_ = {
-      {PageId::Overview},
-      {PageId::Overview, "7-days-heat-hover", hoverHeat},
-      {PageId::Hotspots, "default", allTime},
-      {PageId::Hotspots, "extension-md", extensionMd},
-      {PageId::Hotspots, "added", sortByAdded},
-      {PageId::ChangeCoupling},
-      {PageId::ChangeAdvisor},
-      {PageId::FileTimeline},
-      {PageId::CodeOwnership},
-  };
-
- private slots:
-  void shots_data() { addShotRows(rows_); }
-  void shots() { takeShot(rows_); }
-  void cleanupTestCase() { closeShotWindows(); }
+const QList<ShotRow> rows = {
+    {PageId::Overview},
+    {PageId::Overview, "7-days-heat-hover", hoverHeat},
+    {PageId::Hotspots, "default", allTime},
+    {PageId::Hotspots, "extension-md", extensionMd},
+    {PageId::Hotspots, "added", sortByAdded},
+    {PageId::ChangeCoupling},
+    {PageId::ChangeAdvisor},
+    {PageId::FileTimeline},
+    {PageId::CodeOwnership},
 };
 
-QTEST_MAIN(AnalysisShots)
-#include "screenshot_test.moc"
+int main(int argc, char** argv) { return runPageShots(argc, argv, rows); }

@@ -1,8 +1,7 @@
 // Screenshots of the pages of this folder over the demo repository, light
-// and dark, one row per page and state.
+// and dark: one row per page and state.
 
 #include <QComboBox>
-#include <QObject>
 
 #include "machine/code_map.h"
 #include "machine/code_map_area.h"
@@ -44,39 +43,29 @@ QList<File> manyFiles() {
 
 }  // namespace
 
-class MachineShots : public QObject {
-  Q_OBJECT
-
-  const QList<ShotRow> rows_ = {
-      {PageId::CodeMap},
-      {PageId::CodeMap, "hover",
-       [](Page& p, Store& s) {
-         fresh(p, s);
-         hoverTile(p, "web/index.ts");
-       }},
-      {PageId::CodeMap, "owner",
-       [](Page& p, Store& s) {
-         fresh(p, s).colorPicker()->setCurrentIndex(5);
-         s.select("Sources/Duzez.swift");
-       }},
-      {PageId::CodeMap, "web", [](Page& p, Store& s) { fresh(p, s), mapArea(p)->setPrefix("web/"); }},
-      {PageId::CodeMap, "zoom",
-       [](Page& p, Store& s) {
-         fresh(p, s);
-         mapArea(p)->pinchTo(3);
-         mapArea(p)->endPinch();
-       }},
-      // Last of its appearance: it replaces the page's files.
-      {PageId::CodeMap, "many",
-       [](Page& p, Store& s) { fresh(p, s).setSnapshot(manyFiles(), TreeDelta(), QStringLiteral("synthetic")); }},
-      {PageId::TimeMachine},
-  };
-
- private slots:
-  void shots_data() { addShotRows(rows_); }
-  void shots() { takeShot(rows_); }
-  void cleanupTestCase() { closeShotWindows(); }
+const QList<ShotRow> rows = {
+    {PageId::CodeMap},
+    {PageId::CodeMap, "hover",
+     [](Page& p, Store& s) {
+       fresh(p, s);
+       hoverTile(p, "web/index.ts");
+     }},
+    {PageId::CodeMap, "owner",
+     [](Page& p, Store& s) {
+       fresh(p, s).colorPicker()->setCurrentIndex(5);
+       s.select("Sources/Duzez.swift");
+     }},
+    {PageId::CodeMap, "web", [](Page& p, Store& s) { fresh(p, s), mapArea(p)->setPrefix("web/"); }},
+    {PageId::CodeMap, "zoom",
+     [](Page& p, Store& s) {
+       fresh(p, s);
+       mapArea(p)->pinchTo(3);
+       mapArea(p)->endPinch();
+     }},
+    // Last of its appearance: it replaces the page's files.
+    {PageId::CodeMap, "many",
+     [](Page& p, Store& s) { fresh(p, s).setSnapshot(manyFiles(), TreeDelta(), QStringLiteral("synthetic")); }},
+    {PageId::TimeMachine},
 };
 
-QTEST_MAIN(MachineShots)
-#include "screenshot_test.moc"
+int main(int argc, char** argv) { return runPageShots(argc, argv, rows); }

@@ -4,30 +4,21 @@
 // its own Qt Test row, so one failing shot leaves the others to run. Every
 // shot shows the main window over the demo repository, taken once the page
 // has settled, as build/screenshots/window-<nn>-<title>[-<state>]-<look>.png.
+// A folder's screenshot test is its table:
 //
-//   void shots_data() { addShotRows(rows); }
-//   void shots() { takeShot(rows); }
-//   void cleanupTestCase() { closeShotWindows(); }
+//   const QList<ShotRow> rows = {{PageId::Hotspots}, {PageId::Hotspots, "empty", prepare}};
+//   int main(int argc, char** argv) { return runPageShots(argc, argv, rows); }
 
-#include <QApplication>
-#include <QDir>
-#include <QSettings>
-#include <QSignalSpy>
+#include <QList>
+#include <QObject>
+#include <QString>
 #include <QTest>
 
 #include <functional>
-#include <map>
-#include <memory>
 
 #include "core/pages.h"
-#include "core/runner.h"
-#include "core/settings.h"
 #include "core/store.h"
 #include "kit/page.h"
-#include "shell/main_window.h"
-#include "shell/root.h"
-#include "shell/root_split.h"
-#include "shell/tessary.h"
 
 struct ShotRow {
   PageId page;
@@ -36,82 +27,20 @@ struct ShotRow {
   std::function<void(Page&, Store&)> prepare = {};
 };
 
-namespace shots {
+// Runs the shots of `rows` as a Qt Test program.
+int runPageShots(int argc, char** argv, QList<ShotRow> rows);
 
-constexpr int timeout = 60000;
+class PageShots : public QObject {
+  Q_OBJECT
 
-// A file name for a page title: "Code Map" becomes "code-map".
-inline QString slug(const QString& title) {
-  return title.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
-}
+ public:
+  explicit PageShots(QList<ShotRow> rows) : rows_(std::move(rows)) {}
 
-// One window per appearance, opened on the demo repository when first needed.
-inline std::map<QString, std::unique_ptr<Tessary>>& windows() {
-  static std::map<QString, std::unique_ptr<Tessary>> open;
-  return open;
-}
+ private slots:
+  void shots_data();
+  void shots();
+  void cleanupTestCase();
 
-inline Tessary* windowFor(const QString& appearance) {
-  if (const auto open = windows().find(appearance); open != windows().end()) return open->second.get();
-  // The appearance setting is shared: one window at a time.
-  windows().clear();
-  std::unique_ptr<Tessary>& app = windows()[appearance];
-  QSettings(QStringLiteral("Vistrel"), QStringLiteral("Vistrel")).clear();
-  Settings::shared().set(QStringLiteral("appearance"), appearance);
-  setEnginePath(QStringLiteral(TESSARY_PATH));
-  app = std::make_unique<Tessary>();
-  Store& s = app->store();
-  const QUuid before = s.scanID();
-  s.load(QString());
-  if (!QTest::qWaitFor([&] { return s.status().isEmpty() && s.scanID() != before; }, timeout)) return nullptr;
-  app->root().render();
-  return app.get();
-}
-
-inline bool save(QWidget& view, const QString& name, QSize size) {
-  view.resize(size);
-  view.show();
-  // Nested layouts settle over more than one pass of posted events.
-  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
-  QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-  return view.grab().save(QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name));
-}
-
-}  // namespace shots
-
-inline void addShotRows(const QList<ShotRow>& rows) {
-  QTest::addColumn<int>("row");
-  QTest::addColumn<QString>("appearance");
-  for (const QString& appearance : {QStringLiteral("Light"), QStringLiteral("Dark")})
-    for (int n = 0; n < rows.size(); ++n) {
-      const ShotRow& row = rows.at(n);
-      QTest::addRow("%s-%s-%s", qPrintable(shots::slug(pageTitle(row.page))), qPrintable(row.state),
-                    qPrintable(appearance.toLower()))
-          << n << appearance;
-    }
-}
-
-inline void takeShot(const QList<ShotRow>& rows) {
-  QFETCH(int, row);
-  QFETCH(QString, appearance);
-  const ShotRow& shot = rows.at(row);
-  Tessary* app = shots::windowFor(appearance);
-  QVERIFY2(app, "the demo repository did not load");
-  Store& s = app->store();
-  s.setPage(shot.page);
-  app->root().render();
-  auto* page = qobject_cast<Page*>(app->root().split()->page());
-  QVERIFY(page);
-  QCOMPARE(page->id(), shot.page);
-  QSignalSpy settled(page, &Page::settled);
-  if (shot.prepare) shot.prepare(*page, s);
-  if (!page->isSettled()) QVERIFY(settled.wait(shots::timeout));
-  app->root().render();
-  const QString state = shot.state == u"default" ? QString() : QLatin1Char('-') + shot.state;
-  const QString name = QStringLiteral("window-%1-%2%3-%4")
-                           .arg(pageIndex(shot.page), 2, 10, QLatin1Char('0'))
-                           .arg(shots::slug(pageTitle(shot.page)), state, appearance.toLower());
-  QVERIFY2(shots::save(app->window(), name, {1400, 900}), qPrintable(name));
-}
-
-inline void closeShotWindows() { shots::windows().clear(); }
+ private:
+  const QList<ShotRow> rows_;
+};
