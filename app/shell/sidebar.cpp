@@ -157,7 +157,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
   connect(settings_, &QAbstractButton::clicked, this, &Sidebar::settingsRequested);
 
   followPalette(this, [this] { restyle(); });
-  setPage(0);
+  setPage(pageIndex(PageId::Overview));
 }
 
 int Sidebar::rowOf(PageId page) const {
