@@ -13,8 +13,8 @@
 
 #include "analysis/hotspots_model.h"
 #include "analysis/hotspots_page.h"
-#include "core/runner.h"
 #include "core/store.h"
+#include "support/demo_store.h"
 #include "support/pinned.h"
 
 namespace {
@@ -58,10 +58,8 @@ class HotspotsTest : public QObject {
  private slots:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    setEnginePath(QStringLiteral(TESSARY_PATH));
-    s.load(QString());
-    QVERIFY(QTest::qWaitFor([&] { return s.index() && s.status().isEmpty(); }, timeout));
-    QVERIFY(s.error().isEmpty());
+    QVERIFY(loadDemo(s, timeout));
+    QVERIFY(s.index() && s.error().isEmpty());
   }
 
   void init() { s.setDays(0); }

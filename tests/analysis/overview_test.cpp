@@ -17,8 +17,8 @@
 #include "analysis/overview.h"
 #include "analysis/overview_model.h"
 #include "core/date_style.h"
-#include "core/runner.h"
 #include "core/store.h"
+#include "support/demo_store.h"
 #include "support/pinned.h"
 
 namespace {
@@ -47,10 +47,8 @@ class OverviewTest : public QObject {
  private slots:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    setEnginePath(QStringLiteral(TESSARY_PATH));
-    s.load(QString());
-    QVERIFY(QTest::qWaitFor([&] { return s.index() && s.status().isEmpty(); }, timeout));
-    QVERIFY(s.error().isEmpty());
+    QVERIFY(loadDemo(s, timeout));
+    QVERIFY(s.index() && s.error().isEmpty());
   }
 
   void demoFigures() {
@@ -95,7 +93,7 @@ class OverviewTest : public QObject {
     recent[0]->click();
     QCOMPARE(s.title(), QString("Update web/index.ts · iteration 140"));
     QVERIFY(s.isPatch());
-    QVERIFY(QTest::qWaitFor([&] { return s.detail() != QStringLiteral("Loading…"); }, timeout));
+    QVERIFY(waitForDetail(s));
     QVERIFY2(s.detail().contains("web/index.ts"), qPrintable(s.detail().left(200)));
     s.setTitle(QString());
   }
