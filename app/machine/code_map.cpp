@@ -75,9 +75,6 @@ CodeMap::CodeMap(Store& s, QList<File> files, QWidget* parent) : Page(PageId::Co
   auto* footer = new QHBoxLayout;
   footer_ = caption(gestureHint(), this);
   footer_->setFont(fontFor(TextStyle::caption));
-  QPalette dim = footer_->palette();
-  dim.setColor(QPalette::WindowText, secondary(palette()));
-  footer_->setPalette(dim);
   footer_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   footer->addWidget(footer_, 1);
   legend_ = new CodeMapLegend(this);
@@ -94,6 +91,18 @@ CodeMap::CodeMap(Store& s, QList<File> files, QWidget* parent) : Page(PageId::Co
   connect(area_, &CodeMapArea::prefixChanged, this, &CodeMap::refreshHeader);
   refreshHeader();
   refreshFooter();
+  dimFooter();
+}
+
+void CodeMap::dimFooter() {
+  QPalette dim = palette();
+  dim.setColor(QPalette::WindowText, secondary(palette()));
+  footer_->setPalette(dim);
+}
+
+void CodeMap::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) dimFooter();
+  Page::changeEvent(event);
 }
 
 void CodeMap::setSnapshot(QList<File> files, TreeDelta delta, QString revision, double seconds) {

@@ -37,7 +37,9 @@ QFont nameFont(QFont::Weight weight) {
   return font;
 }
 
-QFont weightFont() { return fontFor(TextStyle::caption, true); }
+// The canvas writes weights in the caption font; tile by tile, with
+// monospaced digits, which here come from the fixed-pitch family.
+QFont weightFont(bool digits) { return fontFor(TextStyle::caption, digits); }
 
 QString weightText(double weight) { return QLocale().toString(qint64(std::llround(weight))); }
 
@@ -189,7 +191,7 @@ const QStaticText& CodeMapArea::label(const QString& text, bool name) {
     QStaticText prepared(text);
     prepared.setTextFormat(Qt::PlainText);
     prepared.setPerformanceHint(QStaticText::AggressiveCaching);
-    prepared.prepare(QTransform(), name ? nameFont(QFont::Medium) : weightFont());
+    prepared.prepare(QTransform(), name ? nameFont(QFont::Medium) : weightFont(false));
     hit = cache.insert(text, prepared);
   }
   return *hit;
@@ -209,7 +211,7 @@ void CodeMapArea::drawTiles(QPainter& p, const QList<Tile>& tiles) {
   const QPen added(systemColor(SystemColor::Green, dark), 3);
   const QPen modified(systemColor(SystemColor::Orange, dark), 3);
   const QFont name = nameFont(QFont::Medium);
-  const QFont weight = weightFont();
+  const QFont weight = weightFont(false);
   const QRectF area(0, 0, width(), height());
   const bool marks = !delta_.added.isEmpty() || !delta_.modified.isEmpty();
 
@@ -323,7 +325,7 @@ void CodeMapArea::paintPerTile(QPainter& painter, const QList<TileFrame>& frames
   const QColor primary = palette().color(QPalette::WindowText);
   const QColor mint = systemColor(SystemColor::Mint, dark);
   const QFont name = nameFont(QFont::DemiBold);
-  const QFont weight = weightFont();
+  const QFont weight = weightFont(true);
   const QFontMetricsF nameMetrics(name);
   const QFontMetricsF weightMetrics(weight);
   const QRectF area(0, 0, width(), height());

@@ -62,6 +62,15 @@ const QList<ShotRow> rows = {
        mapArea(p)->pinchTo(3);
        mapArea(p)->endPinch();
      }},
+    // As the time machine shows a snapshot: tile by tile, with change marks.
+    {PageId::CodeMap, "snapshot",
+     [](Page& p, Store& s) {
+       TreeDelta delta;
+       delta.added = {QStringLiteral("web/index.ts"), QStringLiteral("docs/Guide.md")};
+       delta.modified = {QStringLiteral("README.md"), QStringLiteral("Sources/Duzez.swift")};
+       fresh(p, s).setSnapshot(s.report()->Files, delta, s.report()->Tip);
+       s.select(QStringLiteral("api/"));
+     }},
     // Last of its appearance: it replaces the page's files.
     {PageId::CodeMap, "many",
      [](Page& p, Store& s) { fresh(p, s).setSnapshot(manyFiles(), TreeDelta(), QStringLiteral("synthetic")); }},
