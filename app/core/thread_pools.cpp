@@ -1,5 +1,6 @@
 #include "core/thread_pools.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -8,19 +9,30 @@
 
 namespace {
 
+void waitForPools();
+
 struct Pools {
   Pools() {
     // Engine runs sit in a process's pipe, so several per processor keep the machine busy.
     engine.setMaxThreadCount(std::max(8, 4 * processorCount()));
     compute.setMaxThreadCount(processorCount());
+    // Work hands its results to the application: it ends before the application does.
+    qAddPostRoutine(waitForPools);
   }
   QThreadPool engine;
   QThreadPool compute;
 };
 
+Pools& pools() {
+  static Pools made;
+  return made;
+}
+
+void waitForPools() {
+  pools().engine.waitForDone();
+  pools().compute.waitForDone();
+}
+
 }  // namespace
 
-QThreadPool& threadPool(Pool pool) {
-  static Pools pools;  // waits for running work at exit
-  return pool == Pool::Engine ? pools.engine : pools.compute;
-}
+QThreadPool& threadPool(Pool pool) { return pool == Pool::Engine ? pools().engine : pools().compute; }

@@ -1,7 +1,8 @@
 #pragma once
 // The application's two named worker pools: Engine for runs that mostly wait
 // on a tessary process, Compute for work that keeps a processor busy. Both are
-// sized by the processors this process may use; they live until exit.
+// sized by the processors this process may use; they live until exit, and the
+// application waits for their work before it goes.
 
 class QThreadPool;
 
