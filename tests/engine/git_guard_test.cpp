@@ -123,6 +123,7 @@ class BlockedListing : public ::testing::Test {
  protected:
   EngineHome home;
   Repo repo;
+  std::string side;  // the commit whose object blocks every reader
   void SetUp() override {
     std::string stream;
     for (int i = 1; i <= 4000; ++i) {
@@ -134,8 +135,7 @@ class BlockedListing : public ::testing::Test {
     }
     repo.fastImport(stream);
     const std::string tree = trimmed(repo.git({"rev-parse", "main^{tree}"}));
-    const std::string side =
-        trimmed(repo.git({"commit-tree", tree, "-p", "main~1", "-m", "side"}));
+    side = trimmed(repo.git({"commit-tree", tree, "-p", "main~1", "-m", "side"}));
     const std::string merge =
         trimmed(repo.git({"commit-tree", tree, "-p", "main", "-p", side, "-m", "merge"}));
     repo.git({"update-ref", "refs/heads/main", merge});
@@ -160,6 +160,26 @@ TEST_F(BlockedListing, AKilledListingFailsTheRunAndStoresNothing) {
   EXPECT_EQ(ran.out.find("\"Commits\""), std::string::npos) << ran.out.substr(0, 200);
   EXPECT_EQ(ran.err, "signal: Killed\n");
   EXPECT_EQ(storedOverviews(), before);
+}
+
+TEST_F(BlockedListing, AKilledGitFailsEveryWayOfRunningIt) {
+  struct Case {
+    std::vector<std::string> request;
+    std::string git;  // what the blocked git's arguments hold
+  };
+  const std::string tip = repo.head();
+  for (const Case& c : {Case{{"show", repo.root(), side, ""}, " show "},
+                        Case{{"search", repo.root(), tip, "1"}, " log "},
+                        Case{{"timeline", repo.root(), tip, "f.txt"}, " log "}}) {
+    RunningEngine engine(home, c.request);
+    const std::optional<Process> blocked = engine.gitChild(c.git);
+    ASSERT_TRUE(blocked) << c.request[0];
+    ASSERT_EQ(::kill(blocked->pid, SIGKILL), 0);
+    const Ran ran = engine.finish();
+    EXPECT_EQ(ran.status, 1) << c.request[0];
+    EXPECT_EQ(ran.out, "") << c.request[0];
+    EXPECT_EQ(ran.err, "signal: Killed\n") << c.request[0];
+  }
 }
 
 TEST_F(BlockedListing, GitEndsWithTheEngine) {
