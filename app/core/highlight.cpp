@@ -77,7 +77,7 @@ const QRegularExpression& tokenPattern() {
 }  // namespace
 
 Highlighted highlighted(const CodeLine& line, const QString& query, bool header, const CodeColors& colors) {
-  Highlighted out{line.text, {}};
+  Highlighted out{line.text, {}, 0, 0};
   const QString& text = line.text;
   if (header) {
     if (!text.isEmpty()) out.formats.append(foreground(0, text.size(), colors.iris));
@@ -91,11 +91,13 @@ Highlighted highlighted(const CodeLine& line, const QString& query, bool header,
       out.formats.append(foreground(start, length, tokenColor(QStringView(text).sliced(start, length), colors)));
     }
   }
+  out.tokens = out.formats.size();
   if (line.emphasis && !line.emphasis->isEmpty()) {
     const auto [first, last] = utf16Range(text, *line.emphasis);
     if (last > first)
       out.formats.append(background(first, last - first, line.sign == addedSign() ? colors.green : colors.red, 0.28f));
   }
+  out.spans = out.formats.size() - out.tokens;
   if (!query.isEmpty()) {
     qsizetype previousEnd = -1;
     for (qsizetype at = text.indexOf(query, 0, Qt::CaseInsensitive); at >= 0;

@@ -27,10 +27,13 @@ struct CodeColors {
 };
 
 // A line's text with its formats in UTF-16 positions, in the order they
-// apply: foregrounds, then the changed span's background, then find marks.
+// apply: `tokens` foregrounds, then `spans` (0 or 1) changed-span background,
+// then the find marks. Within each group ranges ascend and never overlap.
 struct Highlighted {
   QString text;
   QList<QTextLayout::FormatRange> formats;
+  qsizetype tokens = 0;
+  qsizetype spans = 0;
 };
 
 // Lines this long in UTF-8 get no token colours.

@@ -41,18 +41,17 @@ CodeRowsView::CodeRowsView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(false);
   rows_ = std::make_shared<const ReaderRows>();
+  refont();
 }
 
-QFont CodeRowsView::codeFont() const {
-  QFont font = fontFor(TextStyle::body, true);
-  font.setPixelSize(std::max(1, size_));
-  return font;
-}
-
-QFont CodeRowsView::numberFont() const {
-  QFont font = fontFor(TextStyle::body, true);
-  font.setPixelSize(std::max(1, size_ - 2));
-  return font;
+void CodeRowsView::refont() {
+  code_ = fontFor(TextStyle::body, true);
+  code_.setPixelSize(std::max(1, size_));
+  numbers_ = code_;
+  numbers_.setPixelSize(std::max(1, size_ - 2));
+  const QFontMetricsF metrics(code_);
+  lineHeight_ = metrics.height();
+  advance_ = std::max<qreal>(1, metrics.horizontalAdvance(u'M'));
 }
 
 CodeColors CodeRowsView::colours() const {
@@ -84,6 +83,7 @@ void CodeRowsView::setFontSize(int size) {
   if (size == size_) return;
   const int top = heights_.rowAt(verticalScrollBar()->value() - inset);
   size_ = size;
+  refont();
   remeasure();
   if (top >= 0) verticalScrollBar()->setValue(int(heights_.top(top)));
   viewport()->update();
@@ -114,8 +114,7 @@ qreal CodeRowsView::textWidth(qreal cellWidth, bool header) const {
 }
 
 int CodeRowsView::perLine(qreal width) const {
-  const qreal advance = QFontMetricsF(codeFont()).horizontalAdvance(u'M');
-  return std::max(1, int(std::floor(width / std::max<qreal>(1, advance))));
+  return std::max(1, int(std::floor(width / advance_)));
 }
 
 std::array<CodeRowsView::CellBox, 2> CodeRowsView::boxes(const CodeRow& row) const {
@@ -128,7 +127,7 @@ std::array<CodeRowsView::CellBox, 2> CodeRowsView::boxes(const CodeRow& row) con
 int CodeRowsView::estimate(int index) const {
   const CodeRow& row = rows_->rows[index];
   const auto cells = boxes(row);
-  const qreal lineHeight = QFontMetricsF(codeFont()).height();
+  const qreal lineHeight = lineHeight_;
   qreal content = 0;
   const auto measure = [&](const std::optional<CodeLine>& line, int columns, const CellBox& box) {
     if (!line) return;
@@ -145,7 +144,7 @@ void CodeRowsView::remeasure() {
   std::vector<int> heights(size_t(rows_->rows.size()));
   for (int i = 0; i < int(heights.size()); ++i) heights[size_t(i)] = estimate(i);
   heights_.reset(std::move(heights));
-  verticalScrollBar()->setSingleStep(int(QFontMetricsF(codeFont()).height()));
+  verticalScrollBar()->setSingleStep(int(lineHeight_));
   updateRange();
 }
 
@@ -188,10 +187,10 @@ CodeRowsView::Cell CodeRowsView::layCell(const std::optional<CodeLine>& line, bo
     cell.lines = int(cell.breaks.size());
     return cell;
   }
-  auto layout = std::make_shared<QTextLayout>(text, codeFont());
+  auto layout = std::make_shared<QTextLayout>(text, code_);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  option.setTabStopDistance(QFontMetricsF(codeFont()).horizontalAdvance(u' ') * tabColumns);
+  option.setTabStopDistance(advance_ * tabColumns);
   layout->setTextOption(option);
   layout->setFormats(cell.colours.formats);
   layout->beginLayout();
@@ -215,7 +214,7 @@ const CodeRowsView::Laid& CodeRowsView::laid(int index) {
   Laid out;
   out.cells[0] = layCell(row.left, row.header, textWidth(cells[0].width, row.header));
   if (!row.header && patch_ && split_) out.cells[1] = layCell(row.right, false, textWidth(cells[1].width, false));
-  const qreal lineHeight = QFontMetricsF(codeFont()).height();
+  const qreal lineHeight = lineHeight_;
   qreal content = 0;
   for (const Cell& cell : out.cells) {
     if (!cell.line) continue;
@@ -275,20 +274,27 @@ QTextLayout* CodeRowsView::piece(const Cell& cell, int index) const {
   const QString& text = cell.line->text;
   const qsizetype start = cell.breaks[size_t(index)];
   const qsizetype end = size_t(index) + 1 < cell.breaks.size() ? cell.breaks[size_t(index) + 1] : text.size();
-  auto layout = std::make_shared<QTextLayout>(text.mid(start, end - start), codeFont());
+  auto layout = std::make_shared<QTextLayout>(text.mid(start, end - start), code_);
+  // Each group of ranges ascends, so only the ones over this piece are looked at.
   QList<QTextLayout::FormatRange> formats;
-  for (const QTextLayout::FormatRange& range : cell.colours.formats) {
-    const qsizetype from = std::max<qsizetype>(range.start, start);
-    const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
-    if (to <= from) continue;
-    QTextLayout::FormatRange clipped = range;
-    clipped.start = int(from - start);
-    clipped.length = int(to - from);
-    formats.append(clipped);
+  const auto& all = cell.colours.formats;
+  const qsizetype groups[] = {0, cell.colours.tokens, cell.colours.tokens + cell.colours.spans, all.size()};
+  for (int group = 0; group < 3; ++group) {
+    const auto first = std::partition_point(all.begin() + groups[group], all.begin() + groups[group + 1],
+                                            [start](const auto& range) { return range.start + range.length <= start; });
+    for (auto range = first; range != all.begin() + groups[group + 1] && range->start < end; ++range) {
+      const qsizetype from = std::max<qsizetype>(range->start, start);
+      const qsizetype to = std::min<qsizetype>(range->start + range->length, end);
+      if (to <= from) continue;
+      QTextLayout::FormatRange clipped = *range;
+      clipped.start = int(from - start);
+      clipped.length = int(to - from);
+      formats.append(clipped);
+    }
   }
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
-  option.setTabStopDistance(QFontMetricsF(codeFont()).horizontalAdvance(u' ') * tabColumns);
+  option.setTabStopDistance(advance_ * tabColumns);
   layout->setTextOption(option);
   layout->setFormats(formats);
   layout->beginLayout();
@@ -309,15 +315,15 @@ void CodeRowsView::paintCell(QPainter& painter, const Cell& cell, const CellBox&
   if (cell.header) painter.fillRect(area, withAlpha(Color::iris(), 0.07f));
   else if (signColour.isValid()) painter.fillRect(area, withAlpha(signColour, 0.12f));
 
-  const qreal lineHeight = QFontMetricsF(codeFont()).height();
+  const qreal lineHeight = lineHeight_;
   if (!cell.header) {
-    painter.setFont(numberFont());
+    painter.setFont(numbers_);
     painter.setPen(secondary(palette()));
     const QString number = cell.line && cell.line->number ? QString::number(*cell.line->number) : QString();
     painter.drawText(QRectF(box.x + padX, top + padY, numberWidth(), lineHeight), Qt::AlignRight | Qt::AlignVCenter,
                      number);
     if (patch_ && signColour.isValid()) {
-      painter.setFont(codeFont());
+      painter.setFont(code_);
       painter.setPen(signColour);
       painter.drawText(QRectF(box.x + padX + numberWidth() + gap, top + padY, signWidth, lineHeight),
                        Qt::AlignCenter, sign);
@@ -391,7 +397,10 @@ void CodeRowsView::scrollContentsBy(int, int) { viewport()->update(); }
 void CodeRowsView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) invalidate();
-  if (event->type() == QEvent::FontChange) remeasure();
+  if (event->type() == QEvent::FontChange) {
+    refont();
+    remeasure();
+  }
 }
 
 // --- selection
@@ -426,7 +435,7 @@ std::optional<CodeRowsView::Place> CodeRowsView::placeAt(QPoint point, std::opti
       }
     }
   } else {
-    const qreal lineHeight = QFontMetricsF(codeFont()).height();
+    const qreal lineHeight = lineHeight_;
     const int k = std::clamp(int(std::floor(within / lineHeight)), 0, cell.lines - 1);
     place.offset = cell.breaks[size_t(k)] + piece(cell, k)->lineAt(0).xToCursor(x);
   }

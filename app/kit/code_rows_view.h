@@ -42,8 +42,8 @@ class CodeRowsView : public QAbstractScrollArea {
   QRect rowRect(int index) const;
   // The first and last rows on screen; -1 without rows.
   std::pair<int, int> rowsOnScreen() const;
-  QFont codeFont() const;
-  QFont numberFont() const;
+  const QFont& codeFont() const { return code_; }
+  const QFont& numberFont() const { return numbers_; }
 
   QString selectedText() const;
   void copy() const;
@@ -86,6 +86,7 @@ class CodeRowsView : public QAbstractScrollArea {
     qreal width = 0;
   };
 
+  void refont();
   void remeasure();
   void invalidate();
   void updateRange();
@@ -110,6 +111,10 @@ class CodeRowsView : public QAbstractScrollArea {
   bool patch_ = false;
   bool split_ = false;
   int size_ = 13;
+  QFont code_;
+  QFont numbers_;
+  qreal lineHeight_ = 1;
+  qreal advance_ = 1;
   QString query_;
   std::optional<int> current_;
   RowHeights heights_;
