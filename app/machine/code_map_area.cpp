@@ -120,9 +120,9 @@ QList<Tile> CodeMapArea::tiles(const QRectF& rect) {
   const TileSettings set = settings();
   const QString key = set.key();
   if (memo_.key == key && sameBox(memo_.box, rect)) return memo_.values;
-  const void* index = s_.index().get();
+  const std::shared_ptr<const Index>& index = s_.index();
   if (treeMemo_.key != key || treeMemo_.generation != generation_ || treeMemo_.index != index) {
-    treeMemo_.tree = TileTree(files_, s_.index().get(), set, QDateTime::currentDateTime());
+    treeMemo_.tree = TileTree(files_, index.get(), set, QDateTime::currentDateTime());
     treeMemo_.key = key;
     treeMemo_.generation = generation_;
     treeMemo_.index = index;

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "core/code_map_tiles.h"
@@ -103,7 +104,7 @@ class CodeMapArea : public QWidget {
   struct TreeMemo {
     QString key;
     quint64 generation = 0;
-    const void* index = nullptr;
+    std::shared_ptr<const Index> index;  // held, so its address is never another index's
     TileTree tree;
   };
 
