@@ -1,6 +1,5 @@
 #include "analysis/overview.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "core/store.h"
 #include "kit/divider.h"
 #include "kit/elided_label.h"
+#include "kit/follow_palette.h"
 #include "kit/panel.h"
 #include "kit/type_scale.h"
 
@@ -73,6 +73,8 @@ Overview::Overview(Store& s, const Report& r, QWidget* parent) : Page(PageId::Ov
   last_ = new QLabel;
   since_->setObjectName(QStringLiteral("since"));
   last_->setObjectName(QStringLiteral("lastCommit"));
+  followColor(since_, secondary);
+  followColor(last_, secondary);
   dates->addWidget(since_);
   dates->addStretch(1);
   dates->addWidget(last_);
@@ -110,7 +112,6 @@ Overview::Overview(Store& s, const Report& r, QWidget* parent) : Page(PageId::Ov
   column->addStretch(1);
   scroll->setWidget(body);
 
-  restyle();
   storeChanged();
 }
 
@@ -132,7 +133,7 @@ QWidget* Overview::metricsCard() {
     row->addLayout(tile, 1);
     metricLabels_ << label;
     metricValues_ << value;
-    dim_ << label;
+    followColor(label, secondary);
   }
   return panel(content);
 }
@@ -239,7 +240,6 @@ QString Overview::rowsKeyOf(const OverviewModel& model) {
 }
 
 void Overview::showRows(const OverviewModel& model) {
-  rowDim_.clear();
   QList<QWidget*> languageRows;
   for (const LanguageRow& language : model.languages) {
     auto* row = new QWidget;
@@ -264,7 +264,7 @@ void Overview::showRows(const OverviewModel& model) {
     row->add(path, 1);
     auto* count = new ElidedLabel(file.count, Qt::ElideNone);
     count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rowDim_ << count;
+    followColor(count, secondary);
     row->add(count);
     connect(row, &QAbstractButton::clicked, this, [this, path = file.path] { store().select(path); });
     changedRows << row;
@@ -283,7 +283,6 @@ void Overview::showRows(const OverviewModel& model) {
     recentRows << row;
   }
   fill(recent_, recentRows);
-  restyle();
 }
 
 void Overview::showHover() {
@@ -294,19 +293,4 @@ void Overview::showHover() {
 void Overview::showHeatDay() {
   const std::shared_ptr<const Index> index = store().index();
   heatText_->setText(heatDay_ && index ? commitsOn(*index, heatDay_->toMSecsSinceEpoch()) : QString());
-}
-
-void Overview::restyle() {
-  const QColor ink = secondary(palette());
-  for (ElidedLabel* label : dim_ + rowDim_) label->setColor(ink);
-  for (QLabel* label : {since_, last_}) {
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, ink);
-    label->setPalette(colors);
-  }
-}
-
-void Overview::changeEvent(QEvent* event) {
-  Page::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
 }

@@ -38,7 +38,6 @@ class Overview : public Page {
  protected:
   // Brings every region up to date with the index, the period and the report.
   void storeChanged() override;
-  void changeEvent(QEvent* event) override;
 
  private:
   QWidget* metricsCard();
@@ -47,7 +46,6 @@ class Overview : public Page {
   QWidget* listsRow();
   void showHover();
   void showHeatDay();
-  void restyle();
   void fill(QVBoxLayout* list, const QList<QWidget*>& rows);
   QString rowsKeyOf(const OverviewModel& model);
   void showRows(const OverviewModel& model);
@@ -69,7 +67,5 @@ class Overview : public Page {
   QVBoxLayout* languages_ = nullptr;
   QVBoxLayout* changed_ = nullptr;
   QVBoxLayout* recent_ = nullptr;
-  QList<ElidedLabel*> dim_;     // texts in the secondary colour
-  QList<ElidedLabel*> rowDim_;  // the same among the list rows
   QString rowsKey_;             // what the list rows show
 };

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "analysis/heat_map.h"
 #include "analysis/overview.h"
@@ -20,6 +22,16 @@ void hoverHeat(Page& page, Store& s) {
   const QPointF at = heat::cell(heat::cells - 3, heat->width()).center();
   QMouseEvent move(QEvent::MouseMove, at, heat->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(heat, &move);
+}
+
+// The overview scrolled to its lists, the pointer gone.
+void lists(Page& page, Store& s) {
+  s.setDays(0);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(static_cast<Overview&>(page).heatMap(), &leave);
+  auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("overviewScroll"));
+  scroll->widget()->adjustSize();
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
 }
 
 // The hotspot rows share one page, in this order: by commits, extension md, by "Added".
@@ -46,6 +58,7 @@ void sortByAdded(Page& page, Store&) {
 const QList<ShotRow> rows = {
     {PageId::Overview},
     {PageId::Overview, "7-days-heat-hover", hoverHeat},
+    {PageId::Overview, "lists", lists},
     {PageId::Hotspots, "default", allTime},
     {PageId::Hotspots, "extension-md", extensionMd},
     {PageId::Hotspots, "added", sortByAdded},
