@@ -13,6 +13,7 @@
 
 #include "kit/appearance.h"
 #include "kit/colors.h"
+#include "kit/follow_palette.h"
 #include "core/presentation.h"
 #include "kit/type_scale.h"
 
@@ -42,6 +43,8 @@ CodeRowsView::CodeRowsView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAutoFillBackground(false);
   rows_ = std::make_shared<const ReaderRows>();
   refont();
+  // Laid-out lines carry their colours: lay them out again in a new appearance.
+  followPalette(this, [this] { invalidate(); });
 }
 
 void CodeRowsView::refont() {
@@ -396,7 +399,6 @@ void CodeRowsView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void CodeRowsView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) invalidate();
   if (event->type() == QEvent::FontChange) {
     refont();
     remeasure();

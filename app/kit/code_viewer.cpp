@@ -16,6 +16,7 @@
 #include "kit/code_rows_view.h"
 #include "core/settings.h"
 #include "kit/divider.h"
+#include "kit/follow_palette.h"
 #include "kit/panel.h"
 #include "kit/spinner.h"
 #include "kit/symbols.h"
@@ -97,6 +98,7 @@ CodeViewer::CodeViewer(const QString& content, bool patch, QWidget* parent)
   find_->setMinimumWidth(50);
   tools->addWidget(find_, 1);
   counter_ = new QLabel(bar);
+  counter_->setFont(fontFor(TextStyle::caption, true));
   tools->addWidget(counter_);
   previous_ = toolButton(QStringLiteral("chevron.up"), tr("Previous match"), bar);
   next_ = toolButton(QStringLiteral("chevron.down"), tr("Next match"), bar);
@@ -115,6 +117,8 @@ CodeViewer::CodeViewer(const QString& content, bool patch, QWidget* parent)
   for (const QString& title : {tr("Before"), tr("After")}) {
     auto* label = new QLabel(title, titles_);
     label->setAlignment(Qt::AlignCenter);
+    label->setFont(fontFor(TextStyle::caption, QFont::Bold));
+    followColor(label, secondary);
     titleLabels_ << label;
   }
   auto* between = new QWidget(titles_);
@@ -147,7 +151,7 @@ CodeViewer::CodeViewer(const QString& content, bool patch, QWidget* parent)
   connect(unifiedButton_, &QToolButton::clicked, this, [] { Settings::shared().set(splitKey, false); });
   connect(&Settings::shared(), &Settings::changed, this, &CodeViewer::follow);
 
-  restyle();
+  followPalette(this, [this] { restyle(); });
   build();
 }
 
@@ -278,15 +282,7 @@ void CodeViewer::sync() {
 }
 
 void CodeViewer::restyle() {
-  const QColor quiet = secondary(palette());
-  glass_->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), 16, quiet, devicePixelRatioF()));
-  counter_->setFont(fontFor(TextStyle::caption, true));
-  for (QLabel* label : titleLabels_) {
-    label->setFont(fontFor(TextStyle::caption, QFont::Bold));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, quiet);
-    label->setPalette(colours);
-  }
+  glass_->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), 16, secondary(palette()), devicePixelRatioF()));
 }
 
 bool CodeViewer::handleKey(const QKeyEvent* event) {
@@ -313,9 +309,4 @@ bool CodeViewer::event(QEvent* event) {
 void CodeViewer::keyPressEvent(QKeyEvent* event) {
   if (handleKey(event)) event->accept();
   else QWidget::keyPressEvent(event);
-}
-
-void CodeViewer::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
 }
