@@ -1,6 +1,7 @@
 #pragma once
 // Machine: the time machine over the first-parent history. Until the page is
-// built it shows its title; its starting state is already held in its members.
+// built it shows its title and the "Export" button that opens the movie
+// export sheet; its starting state is already held in its members.
 
 #include <QDateTime>
 #include <QHash>
@@ -16,6 +17,10 @@ class Machine : public PagePlaceholder {
 
  public:
   Machine(Store& s, const Report& r, QWidget* parent = nullptr);
+
+  // "Export": stops playback and shows the export sheet for the page's report.
+  void openExport();
+  bool exporting() const { return exporting_; }
 
  private:
   Report r_;
