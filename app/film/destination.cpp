@@ -1,4 +1,4 @@
-#include "destination.h"
+#include "film/destination.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,6 +9,7 @@
 #include "film/film_sources.h"
 #include "film/movie_writer.h"
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
 
@@ -45,7 +46,7 @@ QThreadPool& exportPool() {
 
 QLabel* secondaryLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setProperty("secondary", true);
+  followColor(label, secondary);
   return label;
 }
 
@@ -176,6 +177,7 @@ void ExportMovie::build() {
   column->addWidget(range_);
 
   errorText_ = new QLabel(this);
+  followColor(errorText_, [](const QPalette& p) { return systemColor(SystemColor::Red, isDark(p)); });
   errorText_->setWordWrap(true);
   errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(errorText_);
@@ -237,7 +239,7 @@ void ExportMovie::build() {
   connect(reveal_, &QPushButton::clicked, this, [this] {
     if (!result_.isEmpty()) revealInFileManager(result_);
   });
-  restyle();
+  followPalette(this, [this] { restyle(); });
 }
 
 void ExportMovie::setOptions(const FilmOptions& options) {
@@ -297,25 +299,9 @@ void ExportMovie::refresh() {
 }
 
 void ExportMovie::restyle() {
-  if (!errorText_) return;  // a palette change before the controls exist
-  const QColor secondaryText = secondary(palette());
-  for (QLabel* label : findChildren<QLabel*>()) {
-    if (!label->property("secondary").toBool()) continue;
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, secondaryText);
-    label->setPalette(colours);
-  }
-  QPalette red = errorText_->palette();
-  red.setColor(QPalette::WindowText, systemColor(SystemColor::Red, isDark(palette())));
-  errorText_->setPalette(red);
   const int size = fontFor(TextStyle::title2).pixelSize();
   symbol_->setPixmap(symbolPixmap(QStringLiteral("film"), size > 0 ? size : 20, palette().color(QPalette::WindowText),
                                   devicePixelRatioF()));
-}
-
-void ExportMovie::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
 }
 
 QString ExportMovie::previewKey() const { return options_.key() + QLatin1Char('-') + QString::number(previewIndex_); }

@@ -69,7 +69,6 @@ class ExportMovie : public QDialog {
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void build();

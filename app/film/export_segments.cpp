@@ -1,5 +1,7 @@
 #include "film/export_segments.h"
 
+#include "kit/follow_palette.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +29,7 @@ Segments::Segments(const QString& label, const QList<std::pair<QString, int>>& c
   }
   connect(&group_, &QButtonGroup::idClicked, this, &Segments::chosen);
   connect(&group_, &QButtonGroup::idToggled, this, &Segments::restyle);
+  followPalette(this, [this] { restyle(); });
 }
 
 // The chosen segment is filled with the highlight, in both appearances.
@@ -41,10 +44,6 @@ void Segments::restyle() {
   }
 }
 
-void Segments::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
 
 int Segments::value() const { return group_.checkedId(); }
 

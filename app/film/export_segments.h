@@ -25,9 +25,6 @@ class Segments : public QWidget {
  signals:
   void chosen(int value);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void restyle();
 

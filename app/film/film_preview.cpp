@@ -1,4 +1,4 @@
-#include "film_preview.h"
+#include "film/film_preview.h"
 
 #include "core/error.h"
 

@@ -1,4 +1,4 @@
-#include "film_sources.h"
+#include "film/film_sources.h"
 
 #include "core/error.h"
 #include "core/presentation.h"

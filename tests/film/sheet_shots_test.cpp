@@ -2,10 +2,16 @@
 // light and dark: idle, in growth mode, and with the refusal text, to
 // build/screenshots/film-sheet-<state>-<look>.png.
 
+#include <QApplication>
+#include <QDir>
 #include <QTest>
 
+#include "core/presentation.h"
+#include "core/store.h"
+#include "demo_store.h"
 #include "film/export_movie.h"
-#include "page_shots.h"
+#include "kit/appearance.h"
+#include "kit/colors.h"
 #include "pinned.h"
 
 namespace {
@@ -14,27 +20,31 @@ const Pinned pinned("UTC", "en_US.UTF-8");
 
 }  // namespace
 
-class FilmScreenshotTest : public QObject {
+class SheetShotsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(loadDemo(s_));
+  }
 
   void sheet_data() {
     QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("appearance");
-    for (const QString& appearance : {QStringLiteral("Light"), QStringLiteral("Dark")})
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true})
       for (const QString& state : {QStringLiteral("idle"), QStringLiteral("growth"), QStringLiteral("refused")})
-        QTest::addRow("%s-%s", qPrintable(state), qPrintable(appearance.toLower())) << state << appearance;
+        QTest::addRow("%s-%s", qPrintable(state), dark ? "dark" : "light") << state << dark;
   }
 
   void sheet() {
     QFETCH(QString, state);
-    QFETCH(QString, appearance);
-    Tessary* app = shots::windowFor(appearance);
-    QVERIFY2(app, "the demo repository did not load");
-    const Report r = *app->store().report();
-    ExportMovie sheet(app->store(), r, &app->window());
+    QFETCH(bool, dark);
+    // The sheet takes the appearance of the window it is shown on.
+    QWidget window;
+    window.setPalette(paletteFor(dark, dark ? Color::iris() : systemColor(SystemColor::Indigo)));
+    const Report r = *s_.report();
+    ExportMovie sheet(s_, r, &window);
     if (state == u"growth") {
       FilmOptions options = sheet.options();
       options.growth = true;
@@ -42,7 +52,7 @@ class FilmScreenshotTest : public QObject {
       sheet.setOptions(options);
       sheet.setPreviewIndex(1);
     }
-    QVERIFY(QTest::qWaitFor([&] { return sheet.previewReady(); }, shots::timeout));
+    QVERIFY(QTest::qWaitFor([&] { return sheet.previewReady(); }, 60000));
     if (state == u"refused") {
       sheet.chooseDestination = [&] { return r.Root + QStringLiteral("/Vistrel.mp4"); };
       sheet.save();
@@ -50,12 +60,14 @@ class FilmScreenshotTest : public QObject {
     sheet.show();
     for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    const QString name = QStringLiteral(SCREENSHOT_DIR "/film-sheet-%1-%2.png").arg(state, appearance.toLower());
+    const QString name =
+        QStringLiteral(SCREENSHOT_DIR "/film-sheet-%1-%2.png").arg(state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY2(sheet.grab().save(name), qPrintable(name));
   }
 
-  void cleanupTestCase() { closeShotWindows(); }
+ private:
+  Store s_;
 };
 
-QTEST_MAIN(FilmScreenshotTest)
-#include "screenshot_test.moc"
+QTEST_MAIN(SheetShotsTest)
+#include "sheet_shots_test.moc"
