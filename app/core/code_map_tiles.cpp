@@ -110,29 +110,46 @@ TileTree::TileTree(const QList<File>& files, const Index* index, const TileSetti
   QHash<ChildKey, qsizetype> child;
   child.reserve(qsizetype(members.size()) * 2);
   const qsizetype cut = settings.prefix.size();
+  nodes_.reserve(members.size() + members.size() / 4 + 1);
+  parent.reserve(nodes_.capacity());
+  // Listings come sorted, so a file mostly shares its leading folders with
+  // the files before it: those are taken from `chain` without hashing.
+  std::vector<std::pair<QStringView, qsizetype>> chain;  // the last folders seen, each under the one before
   for (const Member& m : members) {
     const QString& path = m.file->Path;
     qsizetype at = 0;
     qsizetype start = cut;
+    size_t depth = 0;
+    bool shared = true;
     nodes_[0].weight += m.weight;
     for (;;) {
       const qsizetype slash = path.indexOf(u'/', start);
       const qsizetype end = slash < 0 ? path.size() : slash;
       const QStringView name = QStringView(path).mid(start, end - start);
-      auto hit = child.constFind(ChildKey{at, name});
-      if (hit == child.constEnd()) {
-        Node node;
-        node.name = name.toString();
-        node.path = slash < 0 ? path : path.left(end);
-        node.folder = slash >= 0;
-        if (!node.folder) node.color = fileColor(settings.tint, *m.file, index, m.score, maximum);
-        hit = child.insert(ChildKey{at, name}, qsizetype(nodes_.size()));
-        nodes_.push_back(std::move(node));
-        parent.push_back(at);
+      shared = shared && slash >= 0 && depth < chain.size() && chain[depth].first == name;
+      if (shared) {
+        at = chain[depth].second;
+      } else {
+        auto hit = child.constFind(ChildKey{at, name});
+        if (hit == child.constEnd()) {
+          Node node;
+          node.name = name.toString();
+          node.path = slash < 0 ? path : path.left(end);
+          node.folder = slash >= 0;
+          if (!node.folder) node.color = fileColor(settings.tint, *m.file, index, m.score, maximum);
+          hit = child.insert(ChildKey{at, name}, qsizetype(nodes_.size()));
+          nodes_.push_back(std::move(node));
+          parent.push_back(at);
+        }
+        at = *hit;
+        if (slash >= 0) {
+          chain.resize(depth);
+          chain.emplace_back(name, at);
+        }
       }
-      at = *hit;
       nodes_[size_t(at)].weight += m.weight;
       if (slash < 0) break;
+      ++depth;
       start = slash + 1;
     }
   }
