@@ -44,3 +44,10 @@ QList<Coupled> related(const QString& path, const Index& index, qint64 minimum, 
   });
   return QList<Coupled>(rows.begin(), rows.end());
 }
+
+QString figures(const Coupled& row) {
+  return QStringLiteral("%1 shared  \u00b7  %2% confidence  \u00b7  J %3")
+      .arg(row.shared)
+      .arg(row.confidence * 100, 0, 'f', 1)
+      .arg(row.jaccard, 0, 'f', 2);
+}

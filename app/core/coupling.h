@@ -21,3 +21,7 @@ struct Coupled {
 
 QList<Coupled> related(const QString& path, const Index& index, qint64 minimum, qint64 maximum,
                        bool skipRoot, const QDateTime& cutoff, const Task& task = {});
+
+// The figures of one row, as the lists and the network print them:
+// "12 shared  ·  75.0% confidence  ·  J 0.43".
+QString figures(const Coupled& row);

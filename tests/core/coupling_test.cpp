@@ -115,4 +115,17 @@ TEST(Coupling, CancelledGivesNothing) {
   EXPECT_TRUE(related("a", index, 1, 50, false, distantPast(), cancelled).isEmpty());
 }
 
+TEST(Coupling, FiguresText) {
+  struct Case {
+    Coupled row;
+    const char* text;
+  };
+  const QList<Case> cases = {
+      {{"a", 12, 0.75, 3.0 / 7.0}, "12 shared  \u00b7  75.0% confidence  \u00b7  J 0.43"},
+      {{"a", 47, 47.0 / 59.0, 0.6812}, "47 shared  \u00b7  79.7% confidence  \u00b7  J 0.68"},
+      {{"a", 1, 1.0, 1.0}, "1 shared  \u00b7  100.0% confidence  \u00b7  J 1.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(figures(c.row), QString::fromUtf8(c.text));
+}
+
 }  // namespace
