@@ -1,0 +1,31 @@
+#pragma once
+// SegmentedPicker: a row of joined, exclusive choices, one of them current.
+// Choosing one (click or keyboard) announces its index; setting the current
+// index from code announces nothing.
+
+#include <QStringList>
+#include <QWidget>
+
+class QButtonGroup;
+
+class SegmentedPicker : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SegmentedPicker(const QStringList& choices, int current = 0, QWidget* parent = nullptr);
+
+  int current() const;
+  void setCurrent(int index);
+
+ signals:
+  void chosen(int index);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The current choice in the tint, the others plain.
+  void restyle();
+
+  QButtonGroup* group_;
+};
