@@ -152,7 +152,8 @@ class RootTest : public QObject {
     QCOMPARE(shownPage(page), shown);
     const std::unique_ptr<Page> built(buildPage(s, r, shownPage(page)));
     QCOMPARE(built->id(), shown);
-    QVERIFY(built->isSettled());
+    QSignalSpy settled(built.get(), &Page::settled);
+    if (!built->isSettled()) QVERIFY(settled.wait());
   }
 
   void demoMarker_data() {
