@@ -14,7 +14,9 @@
 #include "kit/file_chooser.h"
 #include "analysis/pairs.h"
 #include "core/store.h"
+#include "kit/appearance.h"
 #include "kit/elided_label.h"
+#include "kit/follow_palette.h"
 #include "kit/segmented_picker.h"
 
 namespace {
@@ -62,7 +64,7 @@ Coupling::Coupling(Store& s, const Report& r, QWidget* parent)
 
   auto* note =
       new QLabel(QStringLiteral("Excludes merges, vendor and node_modules. J = Jaccard similarity."), this);
-  note->setForegroundRole(QPalette::PlaceholderText);
+  followColor(note, secondary);
   column_->addWidget(note);
 
   connect(clear_, &QPushButton::clicked, this, [this] { store().setPath(QString()); });

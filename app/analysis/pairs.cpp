@@ -14,6 +14,7 @@
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/colors.h"
+#include "kit/follow_palette.h"
 #include "kit/reduce_motion.h"
 #include "kit/type_scale.h"
 #include "kit/unavailable_view.h"
@@ -154,7 +155,7 @@ Pairs::Pairs(Store& s, qint64 limit, bool graph, QWidget* parent)
   column->addWidget(back_, 0, Qt::AlignHCenter);
 
   none_->setTextFormat(Qt::PlainText);
-  none_->setForegroundRole(QPalette::PlaceholderText);
+  followColor(none_, secondary);
   column->addWidget(none_);
   column->addStretch(0);
 

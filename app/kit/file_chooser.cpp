@@ -15,6 +15,7 @@
 #include "kit/appearance.h"
 #include "kit/colors.h"
 #include "kit/divider.h"
+#include "kit/follow_palette.h"
 #include "kit/spinner.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
@@ -63,7 +64,7 @@ class MatchDelegate : public QStyledItemDelegate {
 QLabel* secondaryLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
-  label->setForegroundRole(QPalette::PlaceholderText);
+  followColor(label, secondary);
   return label;
 }
 

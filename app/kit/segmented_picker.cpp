@@ -1,12 +1,12 @@
 #include "kit/segmented_picker.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QToolButton>
 
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 
 SegmentedPicker::SegmentedPicker(const QStringList& choices, int current, QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)) {
@@ -26,12 +26,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& choices, int current, QWidge
   setCurrent(current);
   connect(group_, &QButtonGroup::idToggled, this, [this] { restyle(); });
   connect(group_, &QButtonGroup::idClicked, this, &SegmentedPicker::chosen);
-  restyle();
-}
-
-void SegmentedPicker::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
+  followPalette(this, [this] { restyle(); });
 }
 
 void SegmentedPicker::restyle() {

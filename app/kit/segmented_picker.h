@@ -20,9 +20,6 @@ class SegmentedPicker : public QWidget {
  signals:
   void chosen(int index);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   // The current choice in the tint, the others plain.
   void restyle();

@@ -1,10 +1,10 @@
 #include "kit/unavailable_view.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
 
@@ -34,24 +34,14 @@ UnavailableView::UnavailableView(const QString& title, const QString& symbol,
   column->addStretch(1);
   title_->setFont(fontFor(TextStyle::title3, QFont::Bold));
   description_->setWordWrap(true);
-  restyle();
+  followColor(title_, secondary);
+  followColor(description_, secondary);
+  followPalette(glyph_, [this] {
+    glyph_->setPixmap(symbolPixmap(symbol_, kGlyph, secondary(palette()), devicePixelRatioF()));
+  });
 }
 
 QString UnavailableView::title() const { return title_->text(); }
 
 QString UnavailableView::description() const { return description_->text(); }
 
-void UnavailableView::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
-}
-
-void UnavailableView::restyle() {
-  const QColor dim = secondary(palette());
-  glyph_->setPixmap(symbolPixmap(symbol_, kGlyph, dim, devicePixelRatioF()));
-  for (QLabel* label : {title_, description_}) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, dim);
-    label->setPalette(p);
-  }
-}

@@ -16,12 +16,7 @@ class UnavailableView : public QWidget {
   QString title() const;
   QString description() const;
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
-  void restyle();
-
   QString symbol_;
   QLabel* glyph_;
   QLabel* title_;

@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "analysis/coupling_page.h"
 #include "analysis/heat_map.h"
+#include "analysis/inspector.h"
 #include "analysis/overview.h"
 #include "analysis/overview_model.h"
 #include "support/page_shots.h"
@@ -53,6 +56,31 @@ void sortByAdded(Page& page, Store&) {
     if (button->text() == QStringLiteral("Added")) button->click();
 }
 
+// The co-change rows of the coupling page and the inspector, computed for
+// the store's current inputs.
+void settleRows(Page& page, Store& s) {
+  QCoreApplication::processEvents();  // the views hear the store
+  QList<QPointer<Pairs>> shown;
+  if (auto* coupling = qobject_cast<Coupling*>(&page)) shown.append(coupling->pairs());
+  if (auto* inspector = page.window()->findChild<Inspector*>(); inspector && inspector->pairs())
+    shown.append(inspector->pairs());
+  for (const QPointer<Pairs>& pairs : shown)
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !pairs || (pairs->jobs().key() == pairsKey(s) && !pairs->jobs().busy()); }, 60000));
+}
+
+// The coupling page in one mode with a minimum, and the inspector on `path`
+// (the page's own file when none), over the whole history.
+ShotRow coupling(const char* state, bool graph, qint64 minimum, const char* path = nullptr) {
+  return {PageId::ChangeCoupling, QString::fromUtf8(state), [=](Page& page, Store& s) {
+            if (auto* rows = qobject_cast<Coupling*>(&page)) rows->setGraph(graph);
+            s.setDays(0);
+            s.setMinimum(minimum);
+            if (path) s.select(QString::fromUtf8(path));
+            settleRows(page, s);
+          }};
+}
+
 }  // namespace
 
 const QList<ShotRow> rows = {
@@ -62,7 +90,12 @@ const QList<ShotRow> rows = {
     {PageId::Hotspots, "default", allTime},
     {PageId::Hotspots, "extension-md", extensionMd},
     {PageId::Hotspots, "added", sortByAdded},
-    {PageId::ChangeCoupling},
+    coupling("default", true, 3),
+    coupling("ranking", false, 3),
+    coupling("empty", true, 48),
+    coupling("inspector-root", false, 3, ""),
+    coupling("inspector-web", false, 3, "web/"),
+    coupling("inspector-duzez", false, 3, "Sources/Duzez.swift"),
     {PageId::ChangeAdvisor},
     {PageId::FileTimeline},
     {PageId::CodeOwnership},

@@ -1,0 +1,166 @@
+// The inspector on the demo repository: the root, a folder and files, the
+// rows each shows, its buttons, browsing and the files changed together.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListView>
+#include <QTest>
+
+#include "support/pinned.h"
+#include "analysis/inspector.h"
+#include "analysis/pairs.h"
+#include "core/pages.h"
+#include "support/demo_store.h"
+#include "support/shown_texts.h"
+
+namespace {
+
+const Pinned pinned("UTC", "en_US.UTF-8");
+
+const QString duzez = QStringLiteral("Sources/Duzez.swift");
+
+// Whether `texts` holds `want` in this order, not necessarily side by side.
+bool inOrder(const QStringList& texts, const QStringList& want) {
+  qsizetype at = 0;
+  for (const QString& text : want) {
+    at = texts.indexOf(text, at);
+    if (at < 0) return false;
+    ++at;
+  }
+  return true;
+}
+
+}  // namespace
+
+class InspectorTest : public QObject {
+  Q_OBJECT
+
+  Store s_;
+  std::unique_ptr<Inspector> view_;
+
+  QStringList select(const QString& path) {
+    s_.setPath(path);
+    QCoreApplication::processEvents();
+    return shownTexts(view_.get());
+  }
+
+  QAbstractButton* button(const QString& text) const { return childWithText(view_.get(), text); }
+
+ private slots:
+  void initTestCase() { QVERIFY(loadDemo(s_)); }
+
+  void init() {
+    s_.setPage(0);
+    view_ = std::make_unique<Inspector>(s_, *s_.report());
+    view_->resize(320, 900);
+    view_->show();
+  }
+  void cleanup() { view_.reset(); }
+
+  void folders_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("listed");
+    const QString root = QFileInfo(s_.report()->Root).fileName();
+    QTest::newRow("root") << "" << QStringList{"Repository", root, s_.report()->Root, "Files", "17", "Lines", "1,543", "Browse files"} << 17;
+    QTest::newRow("web/") << "web/" << QStringList{"Selection", "web", "web/", "Files", "5", "Lines", "381"} << 5;
+  }
+  void folders() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, texts);
+    QFETCH(int, listed);
+    const QStringList shown = select(path);
+    QVERIFY2(inOrder(shown, texts), qPrintable(shown.join(" | ")));
+    QVERIFY(!shown.contains(QStringLiteral("Commits")));
+    QCOMPARE(view_->browser()->model()->rowCount(), listed);
+  }
+
+  void browsing() {
+    select(QStringLiteral("web/"));
+    s_.setInspector(false);
+    QListView* list = view_->browser();
+    const QModelIndex second = list->model()->index(1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+    QCOMPARE(s_.path(), second.data().toString());
+    QVERIFY(s_.inspector());
+    QCoreApplication::processEvents();
+    QVERIFY(shownTexts(view_.get()).contains(QStringLiteral("Commits")));
+  }
+
+  void files_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("Sources/Duzez.swift")
+        << duzez
+        << QStringList{"Selection", "Duzez.swift", duzez, "Swift", "5328 B", "Lines", "148",
+                       "Blame at tip", "View Source at Tip", "Show in File Manager", "Commits", "59",
+                       "Contributors", "3", "+4698 ", "\u22124550", "Top share", "78.0%",
+                       "Mara Lind <dev0@duzez.example>", "Copy Path", "Timeline", "History",
+                       "Open in Time Machine", "Recent changes", "Frequently changed together"}
+        << QStringList{"Files", "Browse files"};
+    QTest::newRow("docs/Guide.md") << "docs/Guide.md" << QStringList{"Top share", "33.3%", "Shared lead"}
+                                   << QStringList{};
+    QTest::newRow("icon.bin") << "icon.bin" << QStringList{"BIN", "4 B", "Lines", "\u2014"} << QStringList{};
+    QTest::newRow("archived.txt") << "archived.txt" << QStringList{"Commits", "2", "Copy Path"}
+                                  << QStringList{"Blame at tip", "Show in File Manager", "Top share", "Lines"};
+  }
+  void files() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, absent);
+    const QStringList shown = select(path);
+    QVERIFY2(inOrder(shown, texts), qPrintable(shown.join(" | ")));
+    for (const QString& text : absent) QVERIFY2(!shown.contains(text), qPrintable(text));
+  }
+
+  void together() {
+    select(duzez);
+    Pairs* pairs = view_->pairs();
+    QVERIFY(pairs);
+    QVERIFY(QTest::qWaitFor([&] { return !pairs->loading() && pairs->jobs().key() == pairsKey(s_); }));
+    QAbstractItemModel* rows = pairs->list()->model();
+    QCOMPARE(rows->rowCount(), 5);
+    QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Sources/DuzezTests.swift"));
+    for (int row = 1; row < 5; ++row)
+      QVERIFY(rows->index(row, 0).data(Qt::UserRole).toString().startsWith(QStringLiteral("7 shared")));
+    // A folder has no pairs; back on a file they come again.
+    select(QStringLiteral("web/"));
+    QVERIFY(!view_->pairs());
+  }
+
+  void actions() {
+    select(duzez);
+    button(QStringLiteral("Open in Time Machine"))->click();
+    QCOMPARE(s_.step(), 136);
+    QCOMPARE(s_.page(), pageIndex(PageId::TimeMachine));
+
+    s_.blameRevision = QStringLiteral("abc");
+    button(QStringLiteral("Blame at tip"))->click();
+    QCOMPARE(s_.blameRevision, QString());
+    QCOMPARE(s_.page(), pageIndex(PageId::BlameExplorer));
+
+    for (const auto& [text, page] : {std::pair{"Timeline", PageId::FileTimeline},
+                                     std::pair{"History", PageId::CommitHistory},
+                                     std::pair{"Frequently changed together", PageId::ChangeCoupling}}) {
+      button(QString::fromUtf8(text))->click();
+      QCOMPARE(s_.page(), pageIndex(page));
+    }
+
+    button(QStringLiteral("Copy Path"))->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), duzez);
+
+    button(QStringLiteral("View Source at Tip"))->click();
+    QCOMPARE(s_.title(), duzez);
+    QVERIFY(waitForDetail(s_));
+    QVERIFY(!s_.isPatch());
+
+    const Stats stats = s_.index()->stats.value(duzez);
+    button(stats.commits.first()->Message)->click();
+    QCOMPARE(s_.title(), stats.commits.first()->Message);
+    QVERIFY(s_.isPatch());
+  }
+};
+
+QTEST_MAIN(InspectorTest)
+#include "inspector_test.moc"
