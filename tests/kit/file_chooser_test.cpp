@@ -1,12 +1,16 @@
 // The file finder over the demo's files: what it lists for a text, the
-// arrows and Return, one call per choice, and the ways it closes without one.
+// arrows and Return, one call per choice, and the ways it closes without one;
+// and its screenshot with "web" typed, light and dark.
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QTest>
 
+#include "kit/appearance.h"
 #include "kit/file_chooser.h"
 #include "support/demo_store.h"
 #include "support/shown_texts.h"
@@ -143,6 +147,23 @@ class FileChooserTest : public QObject {
     QListView* list = search->list();
     const QRect row = list->visualRect(list->model()->index(60, 0));
     QVERIFY(list->viewport()->rect().contains(row));
+  }
+
+  void shot_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void shot() {
+    QFETCH(bool, dark);
+    FileSearch* search = open();
+    search->setPalette(paletteFor(dark, appearanceFor(dark ? "Dark" : "Light").tint));
+    QVERIFY(type(search, QStringLiteral("web")));
+    QTest::keyClick(search->field(), Qt::Key_Down);
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(search->grab().save(
+        QStringLiteral(SCREENSHOT_DIR "/finder-web-%1.png").arg(dark ? "dark" : "light")));
   }
 };
 

@@ -38,7 +38,8 @@ class FollowPaletteTest : public QObject {
   void labelsFollowTheWindow_data() {
     QTest::addColumn<Build>("build");
     QTest::newRow("inspector") << Build([](Store& s, QWidget* window) {
-      return labelWith(new Inspector(s, Report{}, window), QStringLiteral("Inspector"));
+      // The value of "Files" for a report without files.
+      return labelWith(new Inspector(s, Report{}, window), QStringLiteral("0"));
     });
     QTest::newRow("placeholder") << Build([](Store& s, QWidget* window) {
       return labelWith(new PagePlaceholder(PageId::Hotspots, s, window), QStringLiteral("Hotspots"));
