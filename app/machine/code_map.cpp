@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -48,11 +47,8 @@ CodeMap::CodeMap(Store& s, QList<File> files, QWidget* parent) : Page(PageId::Co
   auto* column = new QVBoxLayout(this);
 
   auto* header = new QHBoxLayout;
-  breadcrumb_ = new QToolButton(this);
-  breadcrumb_->setPopupMode(QToolButton::InstantPopup);
-  breadcrumb_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  breadcrumb_ = new QPushButton(this);
   breadcrumb_->setMenu(new QMenu(breadcrumb_));
-  breadcrumb_->setFocusPolicy(Qt::StrongFocus);
   header->addWidget(breadcrumb_);
   auto* sizeLabel = caption(tr("Size"), this);
   size_ = picker({tr("Lines"), tr("Bytes"), tr("Commits")}, area_->sizeMode(), this);

@@ -19,7 +19,7 @@ class CodeMapLegend;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
+
 
 class CodeMap : public Page {
   Q_OBJECT
@@ -39,7 +39,7 @@ class CodeMap : public Page {
   static QStringList crumbs(const QString& prefix);
 
   CodeMapArea* area() const { return area_; }
-  QToolButton* breadcrumb() const { return breadcrumb_; }
+  QPushButton* breadcrumb() const { return breadcrumb_; }
   QComboBox* sizePicker() const { return size_; }
   QComboBox* colorPicker() const { return color_; }
   QLabel* footer() const { return footer_; }
@@ -57,7 +57,7 @@ class CodeMap : public Page {
   void dimFooter();
 
   CodeMapArea* area_;
-  QToolButton* breadcrumb_;
+  QPushButton* breadcrumb_;
   QComboBox* size_;
   QComboBox* color_;
   QPushButton* fit_;

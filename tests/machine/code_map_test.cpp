@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVariantAnimation>
 
 #include <memory>

@@ -25,7 +25,11 @@ CodeMap& fresh(Page& page, Store& s) {
 void hoverTile(Page& page, const QString& path) {
   CodeMapArea* area = mapArea(page);
   for (const Tile& t : area->tiles(area->layoutRect()))
-    if (t.path == path) QTest::mouseMove(area, t.rect.center().toPoint());
+    if (t.path == path) {
+      // A move to where the pointer already is delivers nothing: come from aside.
+      QTest::mouseMove(area, t.rect.center().toPoint() + QPoint(3, 3));
+      QTest::mouseMove(area, t.rect.center().toPoint());
+    }
 }
 
 // 3,000 files in 30 folders of 100, their sizes falling steeply, so every
