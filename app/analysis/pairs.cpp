@@ -163,6 +163,8 @@ Pairs::Pairs(Store& s, qint64 limit, bool graph, QWidget* parent)
   present();
 }
 
+Pairs::~Pairs() { delete network_; }
+
 void Pairs::back() {
   if (trail_.isEmpty()) return;
   const QString previous = trail_.takeLast();

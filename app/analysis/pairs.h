@@ -28,6 +28,8 @@ class Pairs : public QWidget {
 
  public:
   Pairs(Store& s, qint64 limit, bool graph, QWidget* parent = nullptr);
+  // The network goes first: it holds the trail.
+  ~Pairs() override;
 
   bool loading() const { return loading_; }
   const QList<Coupled>& rows() const { return model_.rows(); }

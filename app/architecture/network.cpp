@@ -31,6 +31,9 @@ Network::Network(Store& s, bool reduce, QList<Coupled> rows, QString focus, QStr
   head->addWidget(count_);
   head->addStretch(1);
   column->addLayout(head);
+  peers_->setFrameShape(QFrame::NoFrame);
+  peers_->setSpacing(5);
+  peers_->setCursor(Qt::PointingHandCursor);
   column->addWidget(peers_, 1);
 
   connect(back_, &QPushButton::clicked, this, &Network::back);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -110,6 +111,41 @@ class CouplingTest : public QObject {
     // The store's value shows in the stepper.
     s_.setMinimum(5);
     QVERIFY(QTest::qWaitFor([&] { return minimum->value() == 5; }));
+  }
+
+  // Only the five inputs restart the rows; an equal value or another field does not.
+  void restarts_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("restarts");
+    QTest::newRow("page") << "page" << false;
+    QTest::newRow("inspector") << "inspector" << false;
+    QTest::newRow("the same path") << "same path" << false;
+    QTest::newRow("another path") << "path" << true;
+    QTest::newRow("period") << "days" << true;
+    QTest::newRow("minimum") << "minimum" << true;
+    QTest::newRow("maximum") << "maximum" << true;
+    QTest::newRow("skip roots") << "skipRoot" << true;
+  }
+  void restarts() {
+    QFETCH(QString, change);
+    QFETCH(bool, restarts);
+    s_.setDays(0);
+    Coupling page(s_, *s_.report());
+    page.show();
+    QVERIFY(settled(s_, page.pairs()));
+    QSignalSpy started(&page.pairs()->jobs(), &JobTracker::started);
+    if (change == u"page") s_.setPage(3);
+    if (change == u"inspector") s_.setInspector(true);
+    if (change == u"same path") s_.setPath(s_.path());
+    if (change == u"path") s_.setPath(QStringLiteral("README.md"));
+    if (change == u"days") s_.setDays(7);
+    if (change == u"minimum") s_.setMinimum(4);
+    if (change == u"maximum") s_.setMaximum(40);
+    if (change == u"skipRoot") s_.setSkipRoot(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(started.count(), restarts ? 1 : 0);
+    QVERIFY(settled(s_, page.pairs()));
+    s_.setDays(0);
   }
 
   void stepperBounds_data() {
