@@ -3,11 +3,21 @@
 
 #include <QTreeView>
 
+#include "code/authors.h"
 #include "code/history_list.h"
 #include "support/page_shots.h"
 
 const QList<ShotRow> rows = {
-    {PageId::Contributors},
+    {PageId::Contributors, u"default"_qs, [](Page&, Store& s) { s.setAuthorFilter(QString()); }},
+    {PageId::Contributors, u"open"_qs,
+     [](Page& page, Store& s) {
+       s.setAuthorFilter(QString());
+       auto& authors = static_cast<Authors&>(page);
+       if (!QTest::qWaitFor([&] { return page.isSettled() && authors.model()->rowCount() == 3; })) return;
+       authors.list()->expand(authors.model()->index(2, 0));
+     }},
+    {PageId::Contributors, u"filtered"_qs,
+     [](Page&, Store& s) { s.setAuthorFilter(u"Mara Lind <dev0@duzez.example>"_qs); }},
     {PageId::CommitHistory, u"tip-open"_qs,
      [](Page& page, Store&) {
        auto& history = static_cast<History&>(page);
