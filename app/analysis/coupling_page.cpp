@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -103,7 +104,8 @@ void Coupling::storeChanged() {
 
 void Coupling::showEvent(QShowEvent* event) {
   Page::showEvent(event);
-  if (!store().index()) return;
+  // A window coming back from the taskbar is no new showing of the page.
+  if (event->spontaneous() || !store().index()) return;
   const QString path = startingPath(store().path(), r_.Files, *store().index());
   if (path != store().path()) store().setPath(path);
 }
