@@ -177,7 +177,7 @@ void branchOverview(Request& request, bool reuse) {
       request.settle();  // measuring stores line counts
       measureFiles();
     }
-    saved = readStoredOverview(body, entry->spare());
+    saved = readStoredOverview(body);
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
       const auto borrowed = [](std::string_view elements) {
@@ -188,7 +188,7 @@ void branchOverview(Request& request, bool reuse) {
       return;
     }
     // Saved author texts stay right only while the mailmap is unchanged.
-    if (saved && saved->commits > 0 && isObjectId(saved->Tip) &&
+    if (saved && !saved->Commits.empty() && isObjectId(saved->Tip) &&
         git.succeeds({"merge-base", "--is-ancestor", saved->Tip, tip}) &&
         git.succeeds({"diff", "--quiet", "--no-ext-diff", "--no-textconv", saved->Tip, tip, "--",
                       ".mailmap"})) {

@@ -1,15 +1,13 @@
 #include "stored_overview.h"
 
-#include <simdjson.h>
-
 namespace {
 
 // The text between the first `open` and the next `close`. The markers start
 // with a quote that follows a comma, which inside a JSON text would have to
 // be escaped, so in a valid document they can only be the result's own keys.
 std::optional<std::string_view> between(std::string_view json, std::string_view open,
-                                        std::string_view close) {
-  size_t start = json.find(open);
+                                        std::string_view close, size_t from = 0) {
+  size_t start = json.find(open, from);
   if (start == std::string_view::npos) return {};
   start += open.size();
   const size_t end = json.find(close, start);
@@ -19,29 +17,24 @@ std::optional<std::string_view> between(std::string_view json, std::string_view 
 
 }  // namespace
 
-std::optional<StoredOverview> readStoredOverview(std::string_view json, size_t spare) {
+std::optional<StoredOverview> readStoredOverview(std::string_view json) {
+  // A stored answer is one this engine encoded, and the compression's
+  // checksum vouches for its bytes: finding the keys in their order is
+  // enough, and nothing is parsed that the new answer does not reuse.
+  if (json.size() < 2 || json.front() != '{' || json.back() != '}') return {};
+  const auto tip = between(json, ",\"Tip\":\"", "\"");
+  if (!tip) return {};
+  const size_t after = size_t(tip->data() - json.data()) + tip->size();
+  const auto timeline = between(json, ",\"Timeline\":[", "],\"Commits\":[", after);
+  if (!timeline) return {};
+  const auto commits = between(json, "],\"Commits\":[", "],\"Files\":[",
+                               size_t(timeline->data() - json.data()) + timeline->size());
+  if (!commits) return {};
+  const auto files = between(json, "],\"Files\":[", "],\"Shallow\":",
+                             size_t(commits->data() - json.data()) + commits->size());
+  if (!files) return {};
   StoredOverview stored;
-  {
-    simdjson::dom::parser parser;
-    // The parser reads a little past the end; a copy is needed only without room there.
-    const bool inPlace = spare >= simdjson::SIMDJSON_PADDING;
-    const simdjson::padded_string copy(inPlace ? std::string_view() : json);
-    simdjson::dom::object root;
-    std::string_view tip;
-    simdjson::dom::array commits, timeline, files;
-    const auto parsed = inPlace ? parser.parse(json.data(), json.size(), false)
-                                : parser.parse(copy);
-    if (parsed.get(root) || root["Tip"].get(tip) ||
-        root["Commits"].get(commits) || root["Timeline"].get(timeline) ||
-        root["Files"].get(files))
-      return {};
-    stored.Tip = tip;
-    stored.commits = commits.size();
-  }
-  const auto timeline = between(json, ",\"Timeline\":[", "],\"Commits\":[");
-  const auto commits = between(json, "],\"Commits\":[", "],\"Files\":[");
-  const auto files = between(json, "],\"Files\":[", "],\"Shallow\":");
-  if (!timeline || !commits || !files) return {};
+  stored.Tip = *tip;
   stored.Timeline = *timeline;
   stored.Commits = *commits;
   stored.Files = *files;

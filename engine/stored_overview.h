@@ -10,13 +10,12 @@
 
 struct StoredOverview {
   std::string Tip;
-  size_t commits = 0;
   // Views into the text given to readStoredOverview: array elements without brackets.
   std::string_view Timeline;
   std::string_view Commits;
   std::string_view Files;
 };
 
-// Nothing unless `json` is a valid encoded result with those lists. When
-// `spare` bytes after it are readable (at least 64), it is parsed in place.
-std::optional<StoredOverview> readStoredOverview(std::string_view json, size_t spare = 0);
+// Nothing unless `json` is an encoded result with those lists; its commits
+// and files are not read.
+std::optional<StoredOverview> readStoredOverview(std::string_view json);
