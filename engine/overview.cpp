@@ -1,6 +1,7 @@
 #include "overview.h"
 
 #include "cache.h"
+#include "continued_files.h"
 #include "digest.h"
 #include "failure.h"
 #include "history.h"
@@ -111,16 +112,6 @@ std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverv
                        EncodedPiece(std::in_place_type<std::string_view>, encoded)};
 }
 
-// Whether a stored answer's own "Tip" is `tip`. A comma and a quote cannot
-// stand inside a JSON string, so the first match is the result's key.
-bool namesTip(std::string_view body, std::string_view tip) {
-  const std::string_view key = ",\"Tip\":\"";
-  const size_t at = body.find(key);
-  if (at == std::string_view::npos) return false;
-  const std::string_view rest = body.substr(at + key.size());
-  return rest.size() > tip.size() && rest.substr(0, tip.size()) == tip && rest[tip.size()] == '"';
-}
-
 void branchOverview(Request& request, bool reuse) {
   // Buffers of a long history are large: mapped one by one, each goes back
   // to the system when freed instead of keeping the heap at its peak.
@@ -149,17 +140,13 @@ void branchOverview(Request& request, bool reuse) {
                                     (result.Shallow ? "true" : "false"));
   const std::string header = encode(result);
 
-  // The tip's files do not depend on its history: they are measured while
-  // it is read. A future's end waits for its thread, so a failure elsewhere
-  // leaves none behind.
-  std::future<std::vector<File>> files;
-  const auto measureFiles = [&] {
-    if (!files.valid()) files = std::async(std::launch::async, [&] { return snapshot(git, tip); });
-  };
-
   std::string revision = tip;
   std::optional<Bytes> entry;
   std::optional<StoredOverview> saved;  // views into `entry`
+  // The tip's files do not depend on its history: they are measured while it
+  // is read. Declared after what it reads, so that a failure elsewhere waits
+  // for its thread before that goes away.
+  std::future<EncodedPieces> files;
   if (reuse && !result.Shallow && (entry = cache(key))) {
     const std::string_view whole = entry->view();
     const size_t newline = whole.find('\n');
@@ -171,12 +158,6 @@ void branchOverview(Request& request, bool reuse) {
     }
     const std::string_view body =
         newline == std::string_view::npos ? whole : whole.substr(newline + 1);
-    // An entry of another tip means reading history: the files are measured
-    // while the entry is decoded.
-    if (!namesTip(body, tip)) {
-      request.settle();  // measuring stores line counts
-      measureFiles();
-    }
     saved = readStoredOverview(body);
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
@@ -204,7 +185,13 @@ void branchOverview(Request& request, bool reuse) {
   // For a whole read the reachable commits and the first-parent line are
   // listed meanwhile too: batches are read as their ids arrive, as soon as
   // the line is known to be long.
-  measureFiles();
+  files = std::async(std::launch::async, [&] {
+    // A tip that moved forward changes only a few of the stored files.
+    if (saved)
+      if (auto continued = continuedFiles(git, saved->Files, saved->Tip, tip))
+        return std::move(*continued);
+    return EncodedPieces{encodeElements(snapshot(git, tip))};
+  });
   const bool whole = revision == tip && !result.Shallow;
   std::optional<ListedIds> reachable;
   std::optional<ListedIds> firstParents;  // newest first
@@ -244,9 +231,9 @@ void branchOverview(Request& request, bool reuse) {
     commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
 
   progress("Measuring tracked files\u2026");
-  result.Files = files.get();
+  EncodedPieces tracked = files.get();
 
-  std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::nullopt});
+  std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::move(tracked)});
   saved.reset();
   entry.reset();
   // The entry is the header line and the answer: put the header in front

@@ -203,6 +203,18 @@ std::string encodeElements(const std::vector<Commit>& commits) {
   return out;
 }
 
+std::string encodeElements(const std::vector<File>& files) {
+  std::string out;
+  size_t room = 2;
+  for (const File& f : files) room += 64 + f.ID.size() + f.Path.size() * 9 / 8;
+  out.reserve(room);
+  JsonWriter w(out);
+  array(w, files, file);
+  out.pop_back();
+  out.erase(0, 1);
+  return out;
+}
+
 std::string encodeElements(const std::vector<std::string>& list) {
   std::string out;
   JsonWriter w(out);

@@ -124,6 +124,7 @@ std::string encode(const Result& result, EncodedLists lists);
 // Commits, or texts, as array elements joined by commas, without brackets.
 std::string encodeElements(const std::vector<Commit>& commits);
 std::string encodeElements(const std::vector<std::string>& texts);
+std::string encodeElements(const std::vector<File>& files);
 
 // One progress line, with its line feed.
 std::string progressLine(const std::string& text);

@@ -22,20 +22,31 @@ std::vector<File> listTree(const Git& git, const std::string& revision) {
     // Mode, type, id and size; a long listing has no more.
     std::string_view parts[4];
     const size_t count = fields(item.substr(0, tab), parts, 4);
-    File& file = files.emplace_back();
-    file.Path = item.substr(tab + 1);
-    if (count > 2) file.ID = parts[2];
-    file.Size = count > 3 ? parseCount(parts[3]) : 0;
-    const bool regular = count > 0 && parts[0].substr(0, 3) == "100";
-    file.Lines = regular && file.Size <= kCountLimit ? 0 : -1;
+    files.push_back(treeEntry(count > 0 ? parts[0] : "", count > 2 ? parts[2] : "",
+                              count > 3 ? parseCount(parts[3]) : 0, item.substr(tab + 1)));
   }
   return files;
 }
 
 }  // namespace
 
+File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::string_view path) {
+  File file;
+  file.Path = path;
+  file.ID = id;
+  file.Size = size;
+  const bool regular = mode.substr(0, 3) == "100";
+  file.Lines = regular && file.Size <= kCountLimit ? 0 : -1;
+  return file;
+}
+
 std::vector<File> snapshot(const Git& git, const std::string& revision) {
   std::vector<File> files = listTree(git, revision);
+  measureLines(git, files);
+  return files;
+}
+
+void measureLines(const Git& git, std::vector<File>& files) {
   const LineCounts known = knownLines(files);
 
   // Blob id to the position of the first file that needs it read.
@@ -50,7 +61,7 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
       batch.push_back(file.ID);
     }
   }
-  if (batch.empty()) return files;
+  if (batch.empty()) return;
 
   LineCounts counted;
   counted.reserve(batch.size());
@@ -73,7 +84,6 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
     if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
   }
   saveLines(counted);
-  return files;
 }
 
 void treeCommand(Request& request) {

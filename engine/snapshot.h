@@ -8,6 +8,7 @@
 #include "result.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Files larger than this are never counted.
@@ -17,6 +18,14 @@ inline constexpr int64_t kCountLimit = 16777216;
 // the count, or -1 for links, submodules, files over the limit, content with a
 // NUL byte and blobs git did not hand over as asked.
 std::vector<File> snapshot(const Git& git, const std::string& revision);
+
+// One entry as "ls-tree -rl" describes it: `Lines` 0 while it is still to be
+// counted, -1 when it is not countable.
+File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::string_view path);
+
+// Fills in the count of every entry whose `Lines` is 0: from the cache, or
+// read once per distinct blob and saved.
+void measureLines(const Git& git, std::vector<File>& files);
 
 // tree <commit>: fills Files.
 void treeCommand(Request& request);

@@ -294,6 +294,59 @@ TEST_F(Overview, OnlyAnExistingLocalBranchIsAccepted) {
   EXPECT_EQ(overview().err, "Branch unavailable\n");
 }
 
+// A path in fast-import's quoted form.
+std::string quoted(const std::string& path) {
+  std::string out = "\"";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') out += std::string("\\") + c;
+    else if (c == '\t') out += "\\t";
+    else if (byte >= 0x80) out += "\\" + std::to_string(byte >> 6) + std::to_string((byte >> 3) & 7) + std::to_string(byte & 7);
+    else out += c;
+  }
+  return out + "\"";
+}
+
+std::string fileLine(const std::string& mode, const std::string& path, const std::string& content) {
+  return "M " + mode + " inline " + quoted(path) + "\ndata " + std::to_string(content.size()) +
+         "\n" + content + "\n";
+}
+
+TEST_F(Overview, AForwardTipsFilesAreTheStoredOnesWithItsChanges) {
+  const std::string gitlink(40, 'a'), moved(40, 'b');
+  // With a path the answer can only write lossily the stored files are not
+  // taken; the answer must be the same either way.
+  for (const bool lossy : {false, true}) {
+    Repo fresh;
+    std::string root = "commit refs/heads/main\ncommitter A <a@x> 1700000000 +0000\ndata 4\nroot\n";
+    for (const std::string path : {"a/x.txt", "a-b.txt", "a.txt", "keep.txt", "d", "caf\xc3\xa9.txt",
+                                   "quote\"back\\slash\ttab<&>.txt", "gone/deep/f.txt"})
+      root += fileLine("100644", path, path + "\n");
+    root += fileLine("100755", "exec.sh", "echo\n") + fileLine("120000", "link", "a.txt");
+    root += "M 160000 " + gitlink + " sub\n";
+    if (lossy) root += fileLine("100644", "bad\xff.txt", "x\n");
+    fresh.fastImport(root + "\n");
+    const auto run = [&](const std::string& word) { return home.run({word, fresh.root(), ""}); };
+    ASSERT_EQ(run("overview").status, 0);
+
+    std::string next =
+        "commit refs/heads/main\ncommitter A <a@x> 1700000100 +0000\ndata 5\nnext\n"
+        "from refs/heads/main^0\nD a-b.txt\nD a/x.txt\nD d\nD gone\n";
+    next += fileLine("100644", "a/y.txt", "y\n") + fileLine("100644", "a0.txt", "0\n") +
+            fileLine("100644", "zz/new.txt", "new\n") + fileLine("100644", "d/e.txt", "e\n") +
+            fileLine("100644", "keep.txt", "kept\nand more\n") +
+            fileLine("100644", "exec.sh", "echo\n") + fileLine("100644", "link", "now a file\n");
+    next += "M 160000 " + moved + " sub\n";
+    fresh.fastImport(next + "\n");
+    const Ran forward = run("overview");
+    EXPECT_EQ(forward.out.rfind(kReading, 0), 0u) << lossy;
+    EXPECT_EQ(resultLine(forward.out), resultLine(run("index").out)) << lossy;
+    const std::string files = forward.out.substr(forward.out.find("\"Files\":["));
+    EXPECT_NE(files.find("\"Path\":\"zz/new.txt\""), std::string::npos);
+    EXPECT_EQ(files.find("\"Path\":\"a-b.txt\""), std::string::npos);
+  }
+}
+
 TEST_F(Overview, ThresholdOfTheParallelReadGivesTheSameAnswer) {
   // 1998 first-parent commits and two merged side commits: 2000 in all.
   repo.fastImport(linearHistory(1998));

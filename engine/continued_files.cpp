@@ -1,0 +1,230 @@
+#include "continued_files.h"
+
+#include "fields.h"
+#include "snapshot.h"
+#include "text_queries.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct StoredFile {
+  std::string path;       // as git writes it
+  std::string_view text;  // the encoded element
+};
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void appendUtf8(std::string& out, uint32_t point) {
+  if (point < 0x80) {
+    out += char(point);
+  } else if (point < 0x800) {
+    out += char(0xC0 | (point >> 6));
+    out += char(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    out += char(0xE0 | (point >> 12));
+    out += char(0x80 | ((point >> 6) & 0x3F));
+    out += char(0x80 | (point & 0x3F));
+  } else {
+    out += char(0xF0 | (point >> 18));
+    out += char(0x80 | ((point >> 12) & 0x3F));
+    out += char(0x80 | ((point >> 6) & 0x3F));
+    out += char(0x80 | (point & 0x3F));
+  }
+}
+
+// The four hexadecimal digits at `at`, or -1.
+long escapedPoint(std::string_view text, size_t at) {
+  if (at + 4 > text.size()) return -1;
+  long point = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const int digit = hexValue(text[at + k]);
+    if (digit < 0) return -1;
+    point = point * 16 + digit;
+  }
+  return point;
+}
+
+// The path bytes of the JSON string starting after its opening quote at
+// `at`; `at` ends on the closing quote. Nothing for a path the writer could
+// not keep exactly (it writes bytes that are not UTF-8 as U+FFFD escapes).
+std::optional<std::string> storedPath(std::string_view text, size_t& at) {
+  std::string path;
+  while (at < text.size() && text[at] != '"') {
+    const char c = text[at++];
+    if (c != '\\') {
+      path += c;
+      continue;
+    }
+    if (at >= text.size()) return {};
+    const char e = text[at++];
+    switch (e) {
+      case '"': path += '"'; break;
+      case '\\': path += '\\'; break;
+      case '/': path += '/'; break;
+      case 'b': path += '\b'; break;
+      case 'f': path += '\f'; break;
+      case 'n': path += '\n'; break;
+      case 'r': path += '\r'; break;
+      case 't': path += '\t'; break;
+      case 'u': {
+        long point = escapedPoint(text, at);
+        at += 4;
+        if (point < 0 || point == 0xFFFD) return {};
+        if (point >= 0xD800 && point <= 0xDBFF) {
+          if (text.substr(at, 2) != "\\u") return {};
+          const long low = escapedPoint(text, at + 2);
+          if (low < 0xDC00 || low > 0xDFFF) return {};
+          at += 6;
+          point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
+        } else if (point >= 0xDC00 && point <= 0xDFFF) {
+          return {};
+        }
+        appendUtf8(path, uint32_t(point));
+        break;
+      }
+      default:
+        return {};
+    }
+  }
+  if (at >= text.size()) return {};
+  return path;
+}
+
+// The stored elements with their paths, which must ascend in byte order, the
+// order in which "ls-tree -r" lists the trees git writes.
+std::optional<std::vector<StoredFile>> storedFiles(std::string_view list) {
+  constexpr std::string_view kStart = "{\"Path\":\"";
+  std::vector<StoredFile> files;
+  size_t at = 0;
+  while (at < list.size()) {
+    if (list.substr(at, kStart.size()) != kStart) return {};
+    size_t end = at + kStart.size();
+    std::optional<std::string> path = storedPath(list, end);
+    if (!path) return {};
+    // The rest of the element holds no text that could hide a brace.
+    const size_t close = list.find('}', end);
+    if (close == std::string_view::npos) return {};
+    if (!files.empty() && !(files.back().path < *path)) return {};
+    files.push_back({std::move(*path), list.substr(at, close + 1 - at)});
+    at = close + 1;
+    if (at < list.size() && list[at++] != ',') return {};
+  }
+  return files;
+}
+
+struct Changed {
+  std::string path;
+  char status = 0;  // A, D, M or T
+  std::string mode;
+  std::string id;
+};
+
+// The entries that differ between the two trees, in path order.
+std::optional<std::vector<Changed>> changedEntries(const Git& git, const std::string& from,
+                                                   const std::string& to) {
+  const std::string raw = git.run({"diff-tree", "-r", "-z", "--no-renames", "--no-abbrev",
+                                   "--ignore-submodules=none", from, to, "--"});
+  std::vector<Changed> changes;
+  const std::vector<std::string_view> items = splitNul(raw);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string_view item = items[i];
+    if (item.empty()) continue;
+    // ":<old mode> <new mode> <old id> <new id> <status>", then the path.
+    std::string_view parts[5];
+    if (item[0] != ':' || fields(item.substr(1), parts, 5) != 5 || i + 1 >= items.size())
+      return {};
+    const std::string_view status = parts[4];
+    if (status.size() != 1 || std::string_view("ADMT").find(status[0]) == std::string_view::npos)
+      return {};
+    changes.push_back({std::string(items[++i]), status[0], std::string(parts[1]),
+                       std::string(parts[3])});
+  }
+  std::sort(changes.begin(), changes.end(),
+            [](const Changed& a, const Changed& b) { return a.path < b.path; });
+  for (size_t i = 1; i < changes.size(); ++i)
+    if (changes[i - 1].path == changes[i].path) return {};
+  return changes;
+}
+
+// The entries the changes leave, measured as a listing would measure them.
+std::optional<std::vector<File>> newEntries(const Git& git, const std::vector<Changed>& changes) {
+  std::vector<const Changed*> kept;
+  std::string ids;
+  for (const Changed& change : changes) {
+    if (change.status == 'D') continue;
+    kept.push_back(&change);
+    if (change.mode != "160000") ids += change.id + '\n';
+  }
+  // Sizes of the blobs, in input order; a submodule's commit has none.
+  std::vector<int64_t> sizes;
+  if (!ids.empty()) {
+    Git::Stream stream(git, {"cat-file", "--batch-check"}, ids);
+    std::string line;
+    while (stream.reader().until('\n', line) || !line.empty()) {
+      std::string_view parts[3];
+      if (fields(line, parts, 3) != 3 || parts[1] != "blob") return {};
+      sizes.push_back(parseCount(parts[2]));
+      line.clear();
+    }
+    stream.finish();
+  }
+  std::vector<File> files;
+  size_t next = 0;
+  for (const Changed* change : kept) {
+    int64_t size = 0;
+    if (change->mode != "160000") {
+      if (next >= sizes.size()) return {};
+      size = sizes[next++];
+    }
+    files.push_back(treeEntry(change->mode, change->id, size, change->path));
+  }
+  if (next != sizes.size()) return {};
+  measureLines(git, files);
+  return files;
+}
+
+}  // namespace
+
+std::optional<EncodedPieces> continuedFiles(const Git& git, std::string_view savedFiles,
+                                            const std::string& savedTip, const std::string& tip) {
+  const auto stored = storedFiles(savedFiles);
+  if (!stored) return {};
+  const auto changes = changedEntries(git, savedTip, tip);
+  if (!changes) return {};
+  const auto added = newEntries(git, *changes);
+  if (!added) return {};
+
+  EncodedPieces pieces;
+  // Unchanged stored elements are taken a run at a time.
+  size_t runStart = 0, runEnd = 0;
+  const auto flush = [&] {
+    if (runEnd > runStart) {
+      const char* begin = (*stored)[runStart].text.data();
+      const StoredFile& last = (*stored)[runEnd - 1];
+      pieces.emplace_back(std::in_place_type<std::string_view>,
+                          std::string_view(begin, size_t(last.text.data() + last.text.size() - begin)));
+    }
+  };
+  size_t i = 0, next = 0;
+  for (const Changed& change : *changes) {
+    while (i < stored->size() && (*stored)[i].path < change.path) ++i;
+    const bool listed = i < stored->size() && (*stored)[i].path == change.path;
+    // Only an added path may be missing from the stored list, and only there.
+    if (listed == (change.status == 'A')) return {};
+    runEnd = i;
+    flush();
+    if (change.status != 'D') pieces.emplace_back(encodeElements(std::vector<File>{(*added)[next++]}));
+    if (listed) ++i;
+    runStart = runEnd = i;
+  }
+  runEnd = stored->size();
+  flush();
+  return pieces;
+}
