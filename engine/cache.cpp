@@ -20,7 +20,10 @@ constexpr int64_t kBlobRows = 500000;
 std::unique_ptr<Database> open() {
   auto db = std::make_unique<Database>(ensureSupportFolder() + "/index.sqlite", kBusyMilliseconds);
   // Reading the file through a mapping saves a copy per page on large lookups.
-  db->execute("PRAGMA mmap_size=268435456;PRAGMA cache_size=-16384");
+  // A replaced overview frees megabytes of pages: overwriting them with zeros
+  // first would double what a write costs, for a cache that holds nothing the
+  // repository does not.
+  db->execute("PRAGMA mmap_size=268435456;PRAGMA cache_size=-16384;PRAGMA secure_delete=OFF");
   // Looking first keeps the usual open a pure read; creating takes the write
   // lock at once so that concurrent first runs wait for each other.
   Statement tables(db->handle(),
