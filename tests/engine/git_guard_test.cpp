@@ -94,12 +94,15 @@ class RunningEngine {
                       "PATH=/usr/bin:/bin"}},
                "", OutputMode::Pipe, ErrorMode::CollectAll) {}
   int pid() const { return child_.pid(); }
-  // The engine's git child whose arguments hold `text`, once it runs.
+  // The engine's git child whose arguments hold `text`, once it runs git: a
+  // child that is still about to start it carries the engine's own arguments.
   std::optional<Process> gitChild(const std::string& text) const {
     std::optional<Process> found;
     eventually([&] {
       for (const Process& p : processes())
-        if (p.parent == pid() && p.commandLine.find(text) != std::string::npos) found = p;
+        if (p.parent == pid() && p.commandLine.rfind("/usr/bin/git ", 0) == 0 &&
+            p.commandLine.find(text) != std::string::npos)
+          found = p;
       return found.has_value();
     });
     return found;
