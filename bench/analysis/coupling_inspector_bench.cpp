@@ -6,6 +6,7 @@
 // main-thread time.
 // Usage: coupling_inspector_bench [commits] [work folder]
 #include "../synthetic.h"
+#include "page_timing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,44 +29,8 @@
 #include "core/store.h"
 #include "kit/file_chooser.h"
 
-namespace {
-
-template <class Work>
-double milliseconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double middle(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Median of `runs` runs of `work`, each after `prepare` (not timed).
-double timed(const std::function<void()>& work, int runs = 9, const std::function<void()>& prepare = {}) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    if (prepare) prepare();
-    times.push_back(milliseconds(work));
-  }
-  return middle(times);
-}
-
-void print(const char* what, double ms, double target) {
-  std::printf("%-52s %8.2f ms  (target %g ms)%s\n", what, ms, target, ms <= target ? "" : "  OVER");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-    // The offscreen platform says so for every window and popup shown.
-    for (const char* noise : {"propagateSizeHints", "grabbing the keyboard", "raise()"})
-      if (text.contains(QLatin1String(noise))) return;
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-  });
+  quietOffscreen();
   QApplication app(argc, argv);
   const QString root = QString::fromStdString(benchRepository(argc, argv));
   Store s;
@@ -119,7 +84,7 @@ int main(int argc, char** argv) {
     rows.push_back(milliseconds([&] { found += related(path, index, 3, 50, false, distantPast()).size(); }));
   std::printf("  (%s: %lld commits; %lld rows over the 50 paths)\n", qPrintable(busiest[0]),
               qlonglong(index.stats.value(busiest[0]).count()), qlonglong(found));
-  print("co-change rows, median of the 50 most-changed paths", middle(rows), 100);
+  print("co-change rows, median of the 50 most-changed paths", median(rows), 100);
   print("co-change rows, slowest of the 50 most-changed paths", *std::max_element(rows.begin(), rows.end()),
         100);
 

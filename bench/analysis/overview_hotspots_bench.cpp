@@ -7,6 +7,7 @@
 // any period; the store's own periods count back from today.
 // Usage: overview_hotspots_bench [commits] [work folder]
 #include "../synthetic.h"
+#include "page_timing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,32 +36,6 @@
 
 namespace {
 
-template <class Work>
-double milliseconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Median of `runs` runs of `work`, each after `prepare` (not timed).
-double timed(const std::function<void()>& work, int runs = 9, const std::function<void()>& prepare = {}) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    if (prepare) prepare();
-    times.push_back(milliseconds(work));
-  }
-  return median(times);
-}
-
-void print(const char* what, double ms, double target) {
-  std::printf("%-52s %8.2f ms  (target %g ms)%s\n", what, ms, target, ms <= target ? "" : "  OVER");
-}
-
 void move(QWidget* widget, QPointF at) {
   QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
@@ -74,11 +49,7 @@ void settle(Page& page) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The offscreen platform says so for every window shown.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-    if (!text.contains(QStringLiteral("propagateSizeHints"))) std::fprintf(stderr, "%s\n", qPrintable(text));
-  });
+  quietOffscreen();
   QApplication app(argc, argv);
   const QString root = QString::fromStdString(benchRepository(argc, argv));
   Store s;

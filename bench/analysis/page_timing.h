@@ -1,0 +1,46 @@
+#pragma once
+// Timing for the page benchmarks: the median of several runs of one piece of
+// main-thread work in milliseconds, one printed line per figure against its
+// target, and the offscreen platform's notices kept off the output.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "../measure.h"
+
+template <class Work>
+double milliseconds(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Median of `runs` runs of `work`, each after `prepare` (not timed).
+inline double timed(const std::function<void()>& work, int runs = 9,
+                    const std::function<void()>& prepare = {}) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    if (prepare) prepare();
+    times.push_back(milliseconds(work));
+  }
+  return median(times);
+}
+
+inline void print(const char* what, double ms, double target) {
+  std::printf("%-52s %8.2f ms  (target %g ms)%s\n", what, ms, target, ms <= target ? "" : "  OVER");
+}
+
+// The offscreen platform says so for every window and popup shown.
+inline void quietOffscreen() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    for (const char* noise : {"propagateSizeHints", "grabbing the keyboard", "raise()"})
+      if (text.contains(QLatin1String(noise))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+  });
+}
