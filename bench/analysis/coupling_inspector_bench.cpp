@@ -6,7 +6,7 @@
 // main-thread time.
 // Usage: coupling_inspector_bench [commits] [work folder]
 #include "../synthetic.h"
-#include "page_timing.h"
+#include "page_bench.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,13 +32,8 @@
 int main(int argc, char** argv) {
   quietOffscreen();
   QApplication app(argc, argv);
-  const QString root = QString::fromStdString(benchRepository(argc, argv));
   Store s;
-  {
-    const Report report = fetch({"overview", root, ""});
-    s.setIndex(std::make_shared<const Index>(report));
-    s.setReport(report);
-  }
+  openBenchRepository(s, argc, argv);
   const Report& r = *s.report();
   const Index& index = *s.index();
   std::printf("report: %lld commits, %lld files\n", qlonglong(r.Commits.size()), qlonglong(r.Files.size()));

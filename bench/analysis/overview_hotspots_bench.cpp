@@ -7,7 +7,7 @@
 // any period; the store's own periods count back from today.
 // Usage: overview_hotspots_bench [commits] [work folder]
 #include "../synthetic.h"
-#include "page_timing.h"
+#include "page_bench.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,13 +51,8 @@ void settle(Page& page) {
 int main(int argc, char** argv) {
   quietOffscreen();
   QApplication app(argc, argv);
-  const QString root = QString::fromStdString(benchRepository(argc, argv));
   Store s;
-  {
-    const Report report = fetch({"overview", root, ""});
-    s.setIndex(std::make_shared<const Index>(report));
-    s.setReport(report);
-  }
+  openBenchRepository(s, argc, argv);
   const Report& r = *s.report();
   const Index& index = *s.index();
   std::printf("report: %lld commits, %lld files, %lld ranked paths\n", qlonglong(r.Commits.size()),

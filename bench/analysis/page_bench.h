@@ -1,7 +1,9 @@
 #pragma once
-// Timing for the page benchmarks: the median of several runs of one piece of
-// main-thread work in milliseconds, one printed line per figure against its
-// target, and the offscreen platform's notices kept off the output.
+// What the page benchmarks share: the store over the generator's repository
+// (from the command line, as every benchmark takes it), the median of
+// several runs of one piece of main-thread work in milliseconds, one printed
+// line per figure against its target, and the offscreen platform's notices
+// kept off the output.
 
 #include <QString>
 #include <QtGlobal>
@@ -12,6 +14,10 @@
 #include <vector>
 
 #include "../measure.h"
+#include "../synthetic.h"
+#include "core/index.h"
+#include "core/runner.h"
+#include "core/store.h"
 
 template <class Work>
 double milliseconds(Work&& work) {
@@ -43,4 +49,12 @@ inline void quietOffscreen() {
       if (text.contains(QLatin1String(noise))) return;
     std::fprintf(stderr, "%s\n", qPrintable(text));
   });
+}
+
+// Opens the benchmark's repository in `s`: its report and index, as a load sets them.
+inline void openBenchRepository(Store& s, int argc, char** argv) {
+  const QString root = QString::fromStdString(benchRepository(argc, argv));
+  const Report report = fetch({"overview", root, ""});
+  s.setIndex(std::make_shared<const Index>(report));
+  s.setReport(report);
 }
