@@ -5,7 +5,22 @@
 
 #include "code/authors.h"
 #include "code/history_list.h"
+#include "code/search_page.h"
 #include "support/page_shots.h"
+
+namespace {
+
+// The search page in `mode` with `query` typed and, in an engine mode, sent.
+std::function<void(Page&, Store&)> searched(SearchMode mode, const QString& query) {
+  return [mode, query](Page& page, Store& s) {
+    auto& search = static_cast<Search&>(page);
+    search.setMode(mode);
+    s.setQuery(query);
+    search.submit();
+  };
+}
+
+}  // namespace
 
 const QList<ShotRow> rows = {
     {PageId::Contributors, u"default"_qs, [](Page&, Store& s) { s.setAuthorFilter(QString()); }},
@@ -24,7 +39,12 @@ const QList<ShotRow> rows = {
        history.list()->expand(history.model()->index(0, 0));
      }},
     {PageId::CommitHistory, u"readme"_qs, [](Page&, Store& s) { s.setPath(u"README.md"_qs); }},
-    {PageId::Search},
+    {PageId::Search, u"default"_qs, searched(SearchMode::FileNames, QString())},
+    {PageId::Search, u"file-names"_qs, searched(SearchMode::FileNames, u"web/"_qs)},
+    {PageId::Search, u"messages"_qs, searched(SearchMode::Messages, u"iteration 14"_qs)},
+    {PageId::Search, u"current-code"_qs, searched(SearchMode::CurrentCode, u"package"_qs)},
+    {PageId::Search, u"deleted-paths"_qs, searched(SearchMode::DeletedPaths, u"archived"_qs)},
+    {PageId::Search, u"changes"_qs, searched(SearchMode::Changes, u"stateVersion"_qs)},
     {PageId::Compare},
     {PageId::BlameExplorer},
 };
