@@ -89,13 +89,15 @@ void PageShots::shots() {
   QCOMPARE(page->id(), shot.page);
   QSignalSpy settled(page, &Page::settled);
   if (shot.prepare) shot.prepare(*page, s);
+  // Let the page hear what the preparation changed and start its requests.
+  for (int pass = 0; pass < 2; ++pass) QCoreApplication::processEvents();
   if (!page->isSettled()) QVERIFY(settled.wait(settleTimeout));
   app->root().render();
   const QString state = shot.state == u"default" ? QString() : QLatin1Char('-') + shot.state;
   const QString name = QStringLiteral("window-%1-%2%3-%4")
                            .arg(pageIndex(shot.page), 2, 10, QLatin1Char('0'))
                            .arg(slug(pageTitle(shot.page)), state, appearance.toLower());
-  QVERIFY2(save(app->window(), name, {1400, 900}), qPrintable(name));
+  QVERIFY2(save(app->window(), name, shot.size), qPrintable(name));
 }
 
 void PageShots::cleanupTestCase() { windows().clear(); }

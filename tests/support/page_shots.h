@@ -25,6 +25,7 @@ struct ShotRow {
   QString state = QStringLiteral("default");
   // Brings the page into its state; the shot waits for the page to settle after it.
   std::function<void(Page&, Store&)> prepare = {};
+  QSize size = {1400, 900};
 };
 
 // Runs the shots of `rows` as a Qt Test program.
