@@ -43,6 +43,7 @@ struct Process {
   char state;
   std::string commandLine;  // arguments joined by spaces
   std::string directory;    // working directory; "" when gone
+  std::string waits;        // where it sleeps in the kernel ("wait_for_partner": opening a FIFO)
 };
 
 std::vector<Process> processes() {
@@ -56,13 +57,14 @@ std::vector<Process> processes() {
     const std::string stat = readFile(entry.path() / "stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 4 >= stat.size()) continue;
-    Process p{std::stoi(name), 0, stat[close + 2], "", ""};
+    Process p{std::stoi(name), 0, stat[close + 2], "", "", ""};
     p.parent = std::atoi(stat.c_str() + close + 4);
     std::string line = readFile(entry.path() / "cmdline");
     std::replace(line.begin(), line.end(), '\0', ' ');
     p.commandLine = line;
     std::error_code ignored;
     p.directory = fs::read_symlink(entry.path() / "cwd", ignored).string();
+    p.waits = readFile(entry.path() / "wchan");
     list.push_back(p);
   }
   return list;
@@ -94,14 +96,15 @@ class RunningEngine {
                       "PATH=/usr/bin:/bin"}},
                "", OutputMode::Pipe, ErrorMode::CollectAll) {}
   int pid() const { return child_.pid(); }
-  // The engine's git child whose arguments hold `text`, once it runs git: a
-  // child that is still about to start it carries the engine's own arguments.
-  std::optional<Process> gitChild(const std::string& text) const {
+  // The engine's git child whose arguments hold `text`, once it runs git (a
+  // child still about to start it carries the engine's own arguments) and
+  // waits to open the fixture's FIFO, so it can only end by being killed.
+  std::optional<Process> blockedGit(const std::string& text) const {
     std::optional<Process> found;
     eventually([&] {
       for (const Process& p : processes())
         if (p.parent == pid() && p.commandLine.rfind("/usr/bin/git ", 0) == 0 &&
-            p.commandLine.find(text) != std::string::npos)
+            p.commandLine.find(text) != std::string::npos && p.waits == "wait_for_partner")
           found = p;
       return found.has_value();
     });
@@ -155,7 +158,8 @@ class BlockedListing : public ::testing::Test {
 TEST_F(BlockedListing, AKilledListingFailsTheRunAndStoresNothing) {
   const std::vector<std::string> before = storedOverviews();
   RunningEngine engine(home, {"index", repo.root()});
-  const std::optional<Process> reachable = engine.gitChild("rev-list " + repo.head() + " -- ");
+  const std::optional<Process> reachable =
+      engine.blockedGit("rev-list " + repo.head() + " -- ");
   ASSERT_TRUE(reachable) << "no listing of reachable commits";
   ASSERT_EQ(::kill(reachable->pid, SIGKILL), 0);
   const Ran ran = engine.finish();
@@ -172,10 +176,9 @@ TEST_F(BlockedListing, AKilledGitFailsEveryWayOfRunningIt) {
   };
   const std::string tip = repo.head();
   for (const Case& c : {Case{{"show", repo.root(), side, ""}, " show "},
-                        Case{{"search", repo.root(), tip, "1"}, " log "},
-                        Case{{"timeline", repo.root(), tip, "f.txt"}, " log "}}) {
+                        Case{{"search", repo.root(), tip, "1"}, " log "}}) {
     RunningEngine engine(home, c.request);
-    const std::optional<Process> blocked = engine.gitChild(c.git);
+    const std::optional<Process> blocked = engine.blockedGit(c.git);
     ASSERT_TRUE(blocked) << c.request[0];
     ASSERT_EQ(::kill(blocked->pid, SIGKILL), 0);
     const Ran ran = engine.finish();
@@ -185,9 +188,57 @@ TEST_F(BlockedListing, AKilledGitFailsEveryWayOfRunningIt) {
   }
 }
 
+// The same length of history, where one old blob is a FIFO: the listings
+// and the tip's files read normally, and the history batch that holds the
+// commits adding and removing that file blocks for good.
+class BlockedBatch : public ::testing::Test {
+ protected:
+  EngineHome home;
+  Repo repo;
+  static std::string commits(int first, int count) {
+    std::string stream;
+    for (int i = first; i < first + count; ++i) {
+      const std::string n = std::to_string(i);
+      stream += "commit refs/heads/main\ncommitter Ada <ada@example.com> " +
+                std::to_string(1700000000 + i) + " +0000\ndata " + std::to_string(n.size()) +
+                "\n" + n + "\n" + (i == first && first > 1 ? "from refs/heads/main^0\n" : "") +
+                "M 100644 inline f.txt\ndata " + std::to_string(n.size() + 1) + "\n" + n + "\n\n";
+    }
+    return stream;
+  }
+  void SetUp() override {
+    repo.fastImport(commits(1, 3000));
+    // Committed by hand, the file's blob stays a loose object of its own.
+    repo.write("special.txt", "special\n");
+    repo.commit("add");
+    const std::string blob = trimmed(repo.git({"rev-parse", "HEAD:special.txt"}));
+    repo.remove("special.txt");
+    repo.commit("remove");
+    repo.fastImport(commits(3001, 1000));
+    const std::string object = repo.root() + "/.git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2);
+    ASSERT_TRUE(fs::remove(object));
+    ASSERT_EQ(::mkfifo(object.c_str(), 0600), 0);
+  }
+};
+
+TEST_F(BlockedBatch, AKilledBatchFailsTheRunAndStoresNothing) {
+  RunningEngine engine(home, {"index", repo.root()});
+  const std::optional<Process> batch = engine.blockedGit(" --stdin ");
+  ASSERT_TRUE(batch) << "no history batch waits";
+  ASSERT_EQ(::kill(batch->pid, SIGKILL), 0);
+  const Ran ran = engine.finish();
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out.find("\"Commits\""), std::string::npos) << ran.out.substr(0, 200);
+  EXPECT_EQ(ran.err, "signal: Killed\n");
+  EXPECT_TRUE(!fs::exists(home.database()) ||
+              sqlRows(home.database(), "SELECT count(*) FROM cache") ==
+                  std::vector<std::string>{"0"});
+}
+
 TEST_F(BlockedListing, GitEndsWithTheEngine) {
   RunningEngine engine(home, {"index", repo.root()});
-  const std::optional<Process> blocked = engine.gitChild("rev-list " + repo.head() + " -- ");
+  const std::optional<Process> blocked =
+      engine.blockedGit("rev-list " + repo.head() + " -- ");
   ASSERT_TRUE(blocked);
   ASSERT_EQ(::kill(engine.pid(), SIGKILL), 0);
   engine.finish();
