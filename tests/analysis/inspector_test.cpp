@@ -124,7 +124,14 @@ class InspectorTest : public QObject {
     QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Sources/DuzezTests.swift"));
     for (int row = 1; row < 5; ++row)
       QVERIFY(rows->index(row, 0).data(Qt::UserRole).toString().startsWith(QStringLiteral("7 shared")));
-    // A folder has no pairs; back on a file they come again.
+    // Choosing a row turns the panel to that file.
+    QListView* list = pairs->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rows->index(0, 0)).center());
+    QCOMPARE(s_.path(), QStringLiteral("Sources/DuzezTests.swift"));
+    QCoreApplication::processEvents();
+    QVERIFY(shownTexts(view_.get()).contains(QStringLiteral("DuzezTests.swift")));
+    QCOMPARE(view_->pairs(), pairs);
+    // A folder has no pairs.
     select(QStringLiteral("web/"));
     QVERIFY(!view_->pairs());
   }
