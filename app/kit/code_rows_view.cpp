@@ -460,12 +460,6 @@ std::pair<qsizetype, qsizetype> CodeRowsView::selectionIn(int row, int side) con
   return {row == from.row ? from.offset : 0, row == to.row ? to.offset : line->text.size()};
 }
 
-void CodeRowsView::select(Place from, Place to) {
-  anchor_ = from;
-  caret_ = to;
-  viewport()->update();
-}
-
 QString CodeRowsView::selectedText() const {
   if (!anchor_ || !caret_) return QString();
   const int side = anchor_->side;

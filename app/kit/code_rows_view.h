@@ -47,14 +47,6 @@ class CodeRowsView : public QAbstractScrollArea {
 
   QString selectedText() const;
   void copy() const;
-  // Selects from one place to another: row, side (0 or 1), UTF-16 offset.
-  struct Place {
-    int row = 0;
-    int side = 0;
-    qsizetype offset = 0;
-    auto operator<=>(const Place&) const = default;
-  };
-  void select(Place from, Place to);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,6 +72,12 @@ class CodeRowsView : public QAbstractScrollArea {
   struct Laid {
     int height = 0;
     std::array<Cell, 2> cells;
+  };
+  // A place in the text: row, side (0 or 1), UTF-16 offset.
+  struct Place {
+    int row = 0;
+    int side = 0;
+    qsizetype offset = 0;
   };
   struct CellBox {
     qreal x = 0;
