@@ -100,9 +100,9 @@ CodeViewer::CodeViewer(const QString& content, bool patch, QWidget* parent)
   counter_ = new QLabel(bar);
   counter_->setFont(fontFor(TextStyle::caption, true));
   tools->addWidget(counter_);
-  previous_ = toolButton(QStringLiteral("chevron.up"), tr("Previous match"), bar);
-  next_ = toolButton(QStringLiteral("chevron.down"), tr("Next match"), bar);
-  clear_ = toolButton(QStringLiteral("xmark.circle.fill"), tr("Clear"), bar);
+  previous_ = toolButton(QStringLiteral("chevron.up"), QString(), bar);
+  next_ = toolButton(QStringLiteral("chevron.down"), QString(), bar);
+  clear_ = toolButton(QStringLiteral("xmark.circle.fill"), QString(), bar);
   smaller_ = toolButton(QStringLiteral("textformat.size.smaller"), tr("Smaller text"), bar);
   larger_ = toolButton(QStringLiteral("textformat.size.larger"), tr("Larger text"), bar);
   findButton_ = toolButton(QStringLiteral("text.magnifyingglass"), tr("Find in code"), bar);
