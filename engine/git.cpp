@@ -9,8 +9,6 @@
 #include <mutex>
 #include <optional>
 
-#include <sys/stat.h>
-
 namespace {
 
 const char* const kGit = "/usr/bin/git";
