@@ -9,6 +9,7 @@
 #include "core/highlight.h"
 #include "core/presentation.h"
 #include "kit/appearance.h"
+#include "kit/code_colors.h"
 #include "kit/colors.h"
 #include "kit/type_scale.h"
 
@@ -30,19 +31,6 @@ QFont rowFont() {
 }
 
 QColor gray(const QPalette& palette) { return systemColor(SystemColor::Gray, isDark(palette)); }
-
-CodeColors colours(const QPalette& palette) {
-  const bool dark = isDark(palette);
-  return CodeColors{secondary(palette),
-                    systemColor(SystemColor::Orange, dark),
-                    systemColor(SystemColor::Blue, dark),
-                    systemColor(SystemColor::Teal, dark),
-                    systemColor(SystemColor::Pink, dark),
-                    systemColor(SystemColor::Green, dark),
-                    systemColor(SystemColor::Red, dark),
-                    systemColor(SystemColor::Yellow, dark),
-                    Color::iris()};
-}
 
 QTextOption wrapping(const QFontMetrics& metrics) {
   QTextOption option;
@@ -149,7 +137,7 @@ void BlameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   CodeLine line;
   line.number = int(index.data(BlameModel::LineRole).toLongLong());
   line.text = index.data(Qt::DisplayRole).toString();
-  const Highlighted coloured = highlighted(line, query_, false, colours(palette));
+  const Highlighted coloured = highlighted(line, query_, false, codeColors(palette));
   QTextLayout layout(coloured.text, font);
   layout.setTextOption(wrapping(metrics));
   layout.setFormats(coloured.formats);

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "kit/appearance.h"
+#include "kit/code_colors.h"
 #include "kit/colors.h"
 #include "kit/follow_palette.h"
 #include "core/presentation.h"
@@ -57,18 +58,6 @@ void CodeRowsView::refont() {
   advance_ = std::max<qreal>(1, metrics.horizontalAdvance(u'M'));
 }
 
-CodeColors CodeRowsView::colours() const {
-  const bool dark = isDark(palette());
-  return CodeColors{secondary(palette()),
-                    systemColor(SystemColor::Orange, dark),
-                    systemColor(SystemColor::Blue, dark),
-                    systemColor(SystemColor::Teal, dark),
-                    systemColor(SystemColor::Pink, dark),
-                    systemColor(SystemColor::Green, dark),
-                    systemColor(SystemColor::Red, dark),
-                    systemColor(SystemColor::Yellow, dark),
-                    Color::iris()};
-}
 
 void CodeRowsView::setRows(std::shared_ptr<const ReaderRows> rows, bool patch, bool split) {
   rows_ = std::move(rows);
@@ -183,7 +172,7 @@ CodeRowsView::Cell CodeRowsView::layCell(const std::optional<CodeLine>& line, bo
   cell.line = line;
   cell.header = header;
   if (!line) return cell;
-  cell.colours = highlighted(*line, query_, header, colours());
+  cell.colours = highlighted(*line, query_, header, codeColors(palette()));
   const QString& text = line->text;
   if (text.size() > longLine) {
     cell.breaks = columnBreaks(text, perLine(width));

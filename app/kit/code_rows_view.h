@@ -103,7 +103,6 @@ class CodeRowsView : public QAbstractScrollArea {
                  int side);
   std::optional<Place> placeAt(QPoint point, std::optional<int> side);
   std::pair<qsizetype, qsizetype> selectionIn(int row, int side) const;
-  CodeColors colours() const;
 
   std::shared_ptr<const ReaderRows> rows_;
   bool patch_ = false;
