@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../measure.h"
 #include "core/highlight.h"
 #include "core/reader_rows.h"
 #include "kit/code_rows_view.h"
@@ -34,8 +35,7 @@ double medianMs(Work&& work, int runs = 7) {
     work();
     took.push_back(msSince(start));
   }
-  std::sort(took.begin(), took.end());
-  return took[took.size() / 2];
+  return median(std::move(took));
 }
 
 QString source() {
