@@ -17,6 +17,10 @@ struct BatchObject {
   std::string content;  // exactly `size` bytes
 };
 
+// Reads the next answer of a "cat-file --batch" stream into `object`; false
+// when the stream ends before a whole answer.
+bool readObject(Reader& reader, BatchObject& object);
+
 // Calls `each` once per id, in input order. Throws Failure when the output is
 // cut short or git fails ("exit status N").
 void readObjects(const Git& git, const std::vector<std::string>& ids,

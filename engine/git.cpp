@@ -142,6 +142,12 @@ Git::Stream::Stream(const Git& git, const std::vector<std::string>& arguments, s
       reader_(child_),
       collected_(error == ErrorMode::Collect || error == ErrorMode::CollectAll) {}
 
+Git::Stream::Stream(const Git& git, const std::vector<std::string>& arguments, Child::Fed fed,
+                    ErrorMode error)
+    : child_(git.command(arguments), fed, OutputMode::Pipe, error),
+      reader_(child_),
+      collected_(error == ErrorMode::Collect || error == ErrorMode::CollectAll) {}
+
 void Git::Stream::finish() {
   const int status = child_.wait();
   refuseKilled(child_);

@@ -45,6 +45,9 @@ class Git {
    public:
     Stream(const Git& git, const std::vector<std::string>& arguments, std::string input,
            ErrorMode error = ErrorMode::Discard);
+    // Standard input fed while git runs: child().feed(), child().endInput().
+    Stream(const Git& git, const std::vector<std::string>& arguments, Child::Fed,
+           ErrorMode error = ErrorMode::Discard);
     Reader& reader() { return reader_; }
     Child& child() { return child_; }
     // Waits for git; throws when it failed: its collected standard error, else

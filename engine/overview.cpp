@@ -168,11 +168,17 @@ void branchOverview(Request& request, bool reuse) {
                                         borrowed(saved->Files)});
       return;
     }
-    // Saved author texts stay right only while the mailmap is unchanged.
-    if (saved && !saved->Commits.empty() && isObjectId(saved->Tip) &&
-        git.succeeds({"merge-base", "--is-ancestor", saved->Tip, tip}) &&
-        git.succeeds({"diff", "--quiet", "--no-ext-diff", "--no-textconv", saved->Tip, tip, "--",
-                      ".mailmap"})) {
+    // Saved author texts stay right only while the mailmap is unchanged. The
+    // two questions are asked at once; the second counts only after the first.
+    const auto continues = [&] {
+      if (!saved || saved->Commits.empty() || !isObjectId(saved->Tip)) return false;
+      auto sameMailmap = async([&] {
+        return git.succeeds({"diff", "--quiet", "--no-ext-diff", "--no-textconv", saved->Tip, tip,
+                             "--", ".mailmap"});
+      });
+      return git.succeeds({"merge-base", "--is-ancestor", saved->Tip, tip}) && sameMailmap.get();
+    };
+    if (continues()) {
       revision = saved->Tip + ".." + tip;
     } else {
       saved.reset();
@@ -200,11 +206,11 @@ void branchOverview(Request& request, bool reuse) {
   if (whole) {
     reachable.emplace(git, std::vector<std::string>{"rev-list", tip, "--"});
     firstParents.emplace(git, std::vector<std::string>{"rev-list", "--first-parent", tip});
-  } else {
-    if (saved) timeline = continuedTimeline(git, *saved, tip, newTimeline);
-    if (!timeline)
-      result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
   }
+  // The timeline of a forward read is listed while its commits are read.
+  std::future<std::optional<EncodedPieces>> continued;
+  if (saved)
+    continued = async([&] { return continuedTimeline(git, *saved, tip, newTimeline); });
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
@@ -227,6 +233,9 @@ void branchOverview(Request& request, bool reuse) {
     std::reverse(result.Timeline.begin(), result.Timeline.end());  // oldest first
     firstParents.reset();
   }
+  if (continued.valid()) timeline = continued.get();
+  if (!whole && !timeline)
+    result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
   if (saved)  // the older commits follow the new ones
     commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
 

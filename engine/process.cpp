@@ -129,8 +129,14 @@ __attribute__((noinline)) pid_t launch(Launch& l) {
 
 }  // namespace
 
+Child::Child(const Spawn& spawn, Fed, OutputMode output, ErrorMode error)
+    : Child(spawn, std::string(), output, error, true) {}
+
 Child::Child(const Spawn& spawn, std::string input, OutputMode output, ErrorMode error)
-    : input_(std::move(input)) {
+    : Child(spawn, std::move(input), output, error, false) {}
+
+Child::Child(const Spawn& spawn, std::string input, OutputMode output, ErrorMode error, bool fed)
+    : input_(std::move(input)), fed_(fed) {
   Pipe inPipe;
   Pipe outPipe;
   Pipe errPipe;
@@ -179,7 +185,7 @@ Child::Child(const Spawn& spawn, std::string input, OutputMode output, ErrorMode
     err_ = errPipe.read;
     errPipe.read = -1;
   }
-  if (input_.empty()) {
+  if (input_.empty() && !fed_) {
     closeFd(in_);
   } else {
     ::fcntl(in_, F_SETFL, ::fcntl(in_, F_GETFL) | O_NONBLOCK);
@@ -203,7 +209,7 @@ void Child::pump(bool wantOutput) {
     pollfd fds[3];
     int count = 0;
     int inIndex = -1, outIndex = -1, errIndex = -1;
-    if (in_ >= 0) {
+    if (in_ >= 0 && written_ < input_.size()) {
       inIndex = count;
       fds[count++] = {in_, POLLOUT, 0};
     }
@@ -236,8 +242,9 @@ void Child::pump(bool wantOutput) {
         if (n > 0) written_ += static_cast<size_t>(n);
         else if (n < 0 && errno != EAGAIN && errno != EINTR) closeFd(in_);
         if (written_ == input_.size()) {
-          closeFd(in_);
+          if (!fed_ || inputEnded_) closeFd(in_);
           std::string().swap(input_);
+          written_ = 0;
         }
       }
     }
@@ -269,8 +276,18 @@ std::string Child::readAll() {
   return all;
 }
 
+void Child::feed(std::string_view bytes) {
+  if (in_ >= 0 && !inputEnded_) input_.append(bytes);
+}
+
+void Child::endInput() {
+  inputEnded_ = true;
+  if (written_ == input_.size()) closeFd(in_);
+}
+
 int Child::wait() {
   if (pid_ <= 0) return status_;
+  endInput();
   closeFd(out_);  // output the caller did not read is not wanted
   pump(false);
   int status = 0;

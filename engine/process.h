@@ -47,6 +47,12 @@ class Child {
  public:
   // Starts the program; throws Failure with the platform's error text when it cannot start.
   Child(const Spawn& spawn, std::string input, OutputMode output, ErrorMode error);
+  // The same with standard input left open: feed() adds to it while the child
+  // runs, and it closes once endInput() or wait() is called and all is written.
+  struct Fed {};
+  Child(const Spawn& spawn, Fed, OutputMode output, ErrorMode error);
+  void feed(std::string_view bytes);
+  void endInput();
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -69,6 +75,7 @@ class Child {
   int pid() const { return pid_; }
 
  private:
+  Child(const Spawn& spawn, std::string input, OutputMode output, ErrorMode error, bool fed);
   // Serves input and standard error until output is readable or everything is closed.
   void pump(bool wantOutput);
 
@@ -76,6 +83,8 @@ class Child {
   int in_ = -1, out_ = -1, err_ = -1;
   std::string input_;
   size_t written_ = 0;
+  bool fed_ = false;         // input comes through feed()
+  bool inputEnded_ = false;  // nothing more will be fed
   ErrorLog errors_;
   int status_ = -1;
   int signal_ = 0;

@@ -5,27 +5,129 @@
 #include "fields.h"
 #include "text_queries.h"
 
-#include <algorithm>
+#include "failure.h"
+
+#include <condition_variable>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace {
 
-// "<mode> <type> <id> <size>\t<path>" items, NUL-separated.
-std::vector<File> listTree(const Git& git, const std::string& revision) {
-  const std::string listing = git.run({"ls-tree", "-rlz", revision});
-  std::vector<File> files;
-  files.reserve(static_cast<size_t>(std::count(listing.begin(), listing.end(), '\0')) + 1);
-  for (const std::string_view item : splitNul(listing)) {
-    const size_t tab = item.find('\t');
-    if (tab == std::string_view::npos) continue;
-    // Mode, type, id and size; a long listing has no more.
-    std::string_view parts[4];
-    const size_t count = fields(item.substr(0, tab), parts, 4);
-    files.push_back(treeEntry(count > 0 ? parts[0] : "", count > 2 ? parts[2] : "",
-                              count > 3 ? parseCount(parts[3]) : 0, item.substr(tab + 1)));
+// Listed entries are looked up in the cache and passed on for counting this
+// many at a time.
+constexpr size_t kChunk = 1024;
+
+// The line counts of blobs, read on a thread of its own through one
+// "cat-file --batch" that starts with the first blob asked for and is fed
+// while more are being listed.
+class BlobCounter {
+ public:
+  struct Asked {
+    std::string id;
+    int64_t size;
+    size_t file;  // position in the listing
+  };
+  struct Counted {
+    size_t file;
+    int64_t lines;  // -1 when git did not hand over the blob as asked
+    bool kept;      // a count worth remembering
+  };
+
+  explicit BlobCounter(const Git& git) : git_(git) {}
+  BlobCounter(const BlobCounter&) = delete;
+  BlobCounter& operator=(const BlobCounter&) = delete;
+  ~BlobCounter() { close(); }
+
+  void ask(std::vector<Asked>&& more) {
+    if (more.empty()) return;
+    const std::lock_guard guard(lock_);
+    for (Asked& asked : more) queue_.push_back(std::move(asked));
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    changed_.notify_all();
   }
-  return files;
+
+  // Every count, once all are read; throws what ended the reading.
+  std::vector<Counted> finish() {
+    close();
+    if (!failure_.empty()) throw Failure(failure_);
+    return std::move(counted_);
+  }
+
+ private:
+  void close() {
+    {
+      const std::lock_guard guard(lock_);
+      closed_ = true;
+      changed_.notify_all();
+    }
+    if (worker_.joinable()) worker_.join();
+  }
+
+  void run() {
+    try {
+      Git::Stream stream(git_, {"cat-file", "--batch"}, Child::Fed{});
+      BatchObject object;
+      size_t next = 0;
+      while (true) {
+        std::vector<Asked> batch;
+        {
+          std::unique_lock guard(lock_);
+          changed_.wait(guard, [&] { return queue_.size() > next || closed_; });
+          if (queue_.size() == next) break;
+          batch.assign(queue_.begin() + ptrdiff_t(next), queue_.end());
+          next = queue_.size();
+        }
+        std::string input;
+        for (const Asked& asked : batch) input += asked.id + '\n';
+        stream.child().feed(input);
+        for (const Asked& asked : batch) {
+          if (!readObject(stream.reader(), object)) {
+            stream.finish();
+            throw Failure("Unexpected end of object batch");
+          }
+          // A reply that is not the blob asked for (missing, replaced, changed
+          // size) is not countable this run and is never remembered.
+          if (object.id != asked.id || object.type != "blob" || object.size != asked.size)
+            counted_.push_back({asked.file, -1, false});
+          else
+            counted_.push_back({asked.file, countLines(object.content), true});
+        }
+      }
+      stream.finish();
+    } catch (const std::exception& error) {
+      failure_ = error.what();
+    }
+  }
+
+  const Git& git_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<Asked> queue_;
+  bool closed_ = false;
+  // Written by the worker only, read after it has joined.
+  std::vector<Counted> counted_;
+  std::string failure_;
+  std::thread worker_;
+};
+
+// Lines of listed files from the cache, or asked of the counter for the first
+// file of each blob id not known yet (`pending`).
+void lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
+            std::unordered_map<std::string, size_t>& pending) {
+  const std::vector<File> chunk(files.begin() + ptrdiff_t(from), files.end());
+  const LineCounts known = knownLines(chunk);
+  std::vector<BlobCounter::Asked> asked;
+  for (size_t i = from; i < files.size(); ++i) {
+    File& file = files[i];
+    if (file.Lines < 0) continue;
+    if (const auto hit = known.find(file.ID); hit != known.end())
+      file.Lines = hit->second;
+    else if (pending.emplace(file.ID, i).second)
+      asked.push_back({file.ID, file.Size, i});
+  }
+  counter.ask(std::move(asked));
 }
 
 }  // namespace
@@ -41,8 +143,47 @@ File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::st
 }
 
 std::vector<File> snapshot(const Git& git, const std::string& revision) {
-  std::vector<File> files = listTree(git, revision);
-  measureLines(git, files);
+  // "<mode> <type> <id> <size>\t<path>" items, NUL-separated, measured while
+  // more are listed.
+  BlobCounter counter(git);
+  std::unordered_map<std::string, size_t> pending;
+  std::vector<File> files;
+  size_t looked = 0;
+  {
+    Git::Stream listing(git, {"ls-tree", "-rlz", revision}, "", ErrorMode::Collect);
+    std::string item;
+    for (bool more = true; more;) {
+      item.clear();
+      more = listing.reader().until('\0', item);
+      const size_t tab = item.find('\t');
+      if (tab == std::string::npos) continue;
+      // Mode, type, id and size; a long listing has no more.
+      std::string_view parts[4];
+      const size_t count = fields(std::string_view(item).substr(0, tab), parts, 4);
+      files.push_back(treeEntry(count > 0 ? parts[0] : "", count > 2 ? parts[2] : "",
+                                count > 3 ? parseCount(parts[3]) : 0,
+                                std::string_view(item).substr(tab + 1)));
+      if (files.size() - looked == kChunk) {
+        lookUp(files, looked, counter, pending);
+        looked = files.size();
+      }
+    }
+    listing.finish();
+  }
+  if (files.size() > looked) lookUp(files, looked, counter, pending);
+
+  LineCounts counted;
+  for (const BlobCounter::Counted& c : counter.finish()) {
+    files[c.file].Lines = c.lines;
+    if (c.kept) counted.emplace(files[c.file].ID, c.lines);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    File& file = files[i];
+    if (file.Lines < 0) continue;
+    const auto first = pending.find(file.ID);
+    if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
+  }
+  saveLines(counted);
   return files;
 }
 
