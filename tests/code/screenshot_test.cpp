@@ -7,9 +7,15 @@
 
 #include "code/authors.h"
 #include "code/blame_explorer.h"
+#include "code/compare.h"
 #include "code/history_list.h"
+#include "code/revision_picker.h"
 #include "code/search_page.h"
+#include "kit/appearance.h"
 #include "support/page_shots.h"
+
+#include <QDir>
+#include <QLineEdit>
 
 namespace {
 
@@ -20,6 +26,23 @@ std::function<void(Page&, Store&)> searched(SearchMode mode, const QString& quer
     search.setMode(mode);
     s.setQuery(query);
     search.submit();
+  };
+}
+
+// The "From" picker's popover with `query` typed, saved beside the window
+// shots; it closes again, so the window shows the page.
+std::function<void(Page&, Store&)> picking(const QString& state, const QString& query) {
+  return [state, query](Page& page, Store&) {
+    RevisionPicker* picker = static_cast<Compare&>(page).fromPicker();
+    picker->open();
+    RevisionList* list = picker->list();
+    list->field()->setText(query);
+    if (!QTest::qWaitFor([&] { return !list->waiting(); })) return;
+    QApplication::processEvents();
+    const QString look = isDark(page.palette()) ? u"dark"_qs : u"light"_qs;
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    list->grab().save(QStringLiteral(SCREENSHOT_DIR "/popover-08-compare-%1-%2.png").arg(state, look));
+    list->close();
   };
 }
 
@@ -50,6 +73,8 @@ const QList<ShotRow> rows = {
     {PageId::Search, u"deleted-paths"_qs, searched(SearchMode::DeletedPaths, u"archived"_qs)},
     {PageId::Search, u"changes"_qs, searched(SearchMode::Changes, u"stateVersion"_qs)},
     {PageId::Compare},
+    {PageId::Compare, u"picker"_qs, picking(u"picker"_qs, QString())},
+    {PageId::Compare, u"picker-iteration-1"_qs, picking(u"picker-iteration-1"_qs, u"iteration 1"_qs)},
     {PageId::BlameExplorer, u"readme"_qs, [](Page&, Store& s) { s.setPath(u"README.md"_qs); }},
     {PageId::BlameExplorer, u"index-line-1"_qs, [](Page&, Store& s) { s.setPath(u"web/index.ts"_qs); }},
     {PageId::BlameExplorer, u"narrow"_qs, [](Page&, Store& s) { s.setPath(u"README.md"_qs); }, {1100, 850}},
