@@ -436,9 +436,13 @@ class RootTest : public QObject {
     QCOMPARE(sheet->title(), patch ? QString("Commit") : file.Path);
     QCOMPARE(sheet->symbolName(), patch ? "square.split.2x1" : "doc.text");
     QCOMPARE(sheet->editorMenu() != nullptr && sheet->editorMenu()->offered(), !patch);
+    // The reader that showed "Loading…" shows the answer, with the find text typed meanwhile.
+    CodeViewer* viewer = sheet->viewer();
+    viewer->setQuery("e");
     QTRY_VERIFY_WITH_TIMEOUT(app.s.detail() != "Loading…", loadTimeout);
     app.settle();
-    CodeViewer* viewer = sheet->viewer();
+    QCOMPARE(sheet->viewer(), viewer);
+    QCOMPARE(viewer->query(), "e");
     QTRY_VERIFY_WITH_TIMEOUT(!viewer->loading(), loadTimeout);
     QCOMPARE(viewer->content(), app.s.detail());
     QCOMPARE(viewer->patch(), patch);
