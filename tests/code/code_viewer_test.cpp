@@ -5,6 +5,7 @@
 // that copies code only, and the reader's own keys.
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 #include "core/code_rows.h"
 #include "core/highlight.h"
@@ -293,6 +296,29 @@ class CodeViewerTest : public QObject {
     QApplication::clipboard()->clear();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), copied);
+  }
+
+  // A line too long to lay out whole is cut by columns: its height counts its
+  // screen lines, and a drag over it copies it whole.
+  void longLine() {
+    const QString line = QString("abcdefghij").repeated(600);
+    CodeViewer viewer(line + "\nend", false);
+    viewer.resize(800, 500);
+    viewer.show();
+    built(viewer);
+    CodeRowsView* view = viewer.rowsView();
+    const QFontMetricsF metrics(view->codeFont());
+    const qreal width = view->viewport()->width() - (6 + view->numberWidth() + 6) - 6 - 6;
+    const int perLine = int(width / metrics.horizontalAdvance(u'M'));
+    const int lines = (line.size() + perLine - 1) / perLine;
+    QVERIFY(lines > 30);
+    QCOMPARE(view->rowHeight(0), int(std::ceil(lines * metrics.height())) + 4);
+    const QPoint from(1, view->rowRect(0).top() + 3);
+    const QPoint to(view->viewport()->width() - 2, view->rowRect(1).top() + 3);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(view->selectedText(), line + "\nend");
   }
 
   void emptyAndHeaderOnly() {
