@@ -247,14 +247,10 @@ void History::showPage(int page) {
   page_ = page;
   paging_ = historyPaging(listed_.size(), page_);
   pager_->setVisible(paging_.pager());
-  pagerText_->setText(QStringLiteral("Page %1 of %2 \u00b7 %3 commits")
-                          .arg(paging_.shown + 1)
-                          .arg(paging_.last + 1)
-                          .arg(paging_.count));
-  previous_->setEnabled(paging_.shown > 0);
-  next_->setEnabled(paging_.shown < paging_.last);
-  const qsizetype from = qsizetype(paging_.shown) * historyPageSize;
-  model_->setCommits(listed_.mid(from, historyPageSize), store().index());
+  pagerText_->setText(paging_.text(QStringLiteral("commits")));
+  previous_->setEnabled(paging_.hasPrevious());
+  next_->setEnabled(paging_.hasNext());
+  model_->setCommits(listed_.mid(paging_.start(), historyPageSize), store().index());
   list_->scrollToTop();
 }
 

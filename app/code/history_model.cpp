@@ -14,6 +14,10 @@ HistoryPaging historyPaging(qsizetype count, int requested) {
   return paging;
 }
 
+QString HistoryPaging::text(const QString& things) const {
+  return QStringLiteral("Page %1 of %2 \u00b7 %3 ").arg(shown + 1).arg(last + 1).arg(count) + things;
+}
+
 QList<Commit> listedCommits(const Index* index, const QList<Commit>& commits, const QString& path) {
   if (path.isEmpty()) return commits;
   if (!index) return {};

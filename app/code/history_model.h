@@ -23,6 +23,12 @@ struct HistoryPaging {
   int last = 0;
   int shown = 0;
   bool pager() const { return count > historyPageSize; }
+  bool hasPrevious() const { return shown > 0; }
+  bool hasNext() const { return shown < last; }
+  // Where the shown page starts in the list.
+  qsizetype start() const { return qsizetype(shown) * historyPageSize; }
+  // "Page %lld of %lld · %lld <things>".
+  QString text(const QString& things) const;
 };
 HistoryPaging historyPaging(qsizetype count, int requested);
 

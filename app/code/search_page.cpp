@@ -176,13 +176,10 @@ void Search::showFilePage(int page) {
   filePage_ = page;
   const HistoryPaging paging = historyPaging(matchedFiles_.size(), filePage_);
   pager_->setVisible(paging.pager());
-  pagerText_->setText(QStringLiteral("Page %1 of %2 \u00b7 %3 files")
-                          .arg(paging.shown + 1)
-                          .arg(paging.last + 1)
-                          .arg(paging.count));
-  previous_->setEnabled(paging.shown > 0);
-  next_->setEnabled(paging.shown < paging.last);
-  filesModel_->setRows(matchedFiles_.mid(qsizetype(paging.shown) * historyPageSize, historyPageSize));
+  pagerText_->setText(paging.text(QStringLiteral("files")));
+  previous_->setEnabled(paging.hasPrevious());
+  next_->setEnabled(paging.hasNext());
+  filesModel_->setRows(matchedFiles_.mid(paging.start(), historyPageSize));
   files_->scrollToTop();
 }
 

@@ -8,6 +8,7 @@
 #include "../long_file.h"
 #include "../measure.h"
 #include "../synthetic.h"
+#include "page_bench.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,46 +29,11 @@
 #include "core/runner.h"
 #include "core/store.h"
 
-namespace {
-
-double ms(const std::chrono::steady_clock::time_point& start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <class Work>
-double medianMs(int runs, Work&& work) {
-  std::vector<double> took;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    took.push_back(ms(start));
-  }
-  std::sort(took.begin(), took.end());
-  return took[took.size() / 2];
-}
-
-// What the event loop owes the widget (batched store changes, layout), then a paint.
-void paint(QWidget& widget) {
-  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
-  widget.grab();
-}
-
-void print(const char* what, double took, double target) {
-  std::printf("%-44s %8.1f ms   (target %.0f ms)\n", what, took, target);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const std::string repository = benchRepository(argc, argv);
-  setEnginePath(QString::fromStdString(programFolder() + "/tessary"));
-  const Report report = fetch({"overview", QString::fromStdString(repository), ""});
   Store s;
-  auto index = std::make_shared<const Index>(report);
-  s.setIndex(index);
-  s.setReport(report);
-  std::printf("report: %lld commits, %lld files\n", qlonglong(report.Commits.size()), qlonglong(report.Files.size()));
+  const Report report = benchReport(argc, argv, s);
+  const std::shared_ptr<const Index> index = s.index();
 
   QString renamed;
   for (const QString& path : index->renamedFrom) renamed = path;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../measure.h"
+#include "page_bench.h"
 #include "core/highlight.h"
 #include "core/reader_rows.h"
 #include "kit/code_rows_view.h"
@@ -22,21 +23,6 @@
 #include "kit/code_viewer.h"
 
 namespace {
-
-double msSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <class Work>
-double medianMs(Work&& work, int runs = 7) {
-  std::vector<double> took;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    took.push_back(msSince(start));
-  }
-  return median(std::move(took));
-}
 
 QString source() {
   QString text;
@@ -68,9 +54,9 @@ const CodeColors colours{Qt::gray, QColor(255, 149, 0), Qt::blue, Qt::cyan, Qt::
 
 void measureText(const char* name, const QString& text, bool patch, bool split, const QString& query) {
   ReaderRows rows;
-  const double build = medianMs([&] { rows = readerRows(text, patch, split); });
+  const double build = medianMs(7, [&] { rows = readerRows(text, patch, split); });
   const int screen = std::min<int>(40, int(rows.rows.size()));
-  const double highlight = medianMs([&] {
+  const double highlight = medianMs(7, [&] {
     for (int i = 0; i < screen; ++i) {
       const CodeRow& row = rows.rows[i];
       if (row.left) highlighted(*row.left, query, row.header, colours);
@@ -78,7 +64,7 @@ void measureText(const char* name, const QString& text, bool patch, bool split, 
     }
   });
   qsizetype found = 0;
-  const double find = medianMs([&] { found = matchingRows(rows.rows, query).size(); });
+  const double find = medianMs(7, [&] { found = matchingRows(rows.rows, query).size(); });
   std::printf("%-24s %7lld rows: rows %7.1f ms, one screen highlighted %6.2f ms, find \"%s\" %6.1f ms (%lld)\n",
               name, qlonglong(rows.rows.size()), build, highlight, qPrintable(query), find, qlonglong(found));
 }
