@@ -54,20 +54,23 @@ std::string cachePath() {
   return folder.empty() ? "" : folder + "/index.sqlite";
 }
 
-std::optional<Bytes> cache(const std::string& key) {
+std::optional<Bytes> cache(const std::string& key, std::string* packed) {
   std::optional<Bytes> entry;
   silently([&] {
     auto db = open();
     Statement read(db->handle(), "SELECT v FROM cache WHERE k=?");
     read.bind(1, key);
-    if (read.step()) entry = gunzip(read.bytes(0), kCacheEntryLimit);
+    if (!read.step()) return;
+    entry = gunzip(read.bytes(0), kCacheEntryLimit);
+    if (entry && packed) *packed = read.bytes(0);
   });
   return entry;
 }
 
-void writeCache(const std::string& key, std::string_view entry) {
+void writeCache(const std::string& key, std::string_view entry,
+                const std::vector<std::pair<size_t, PackedPiece>>& known) {
   if (entry.size() > kCacheEntryLimit + 1) return;  // header and body, less their separator
-  const auto value = gzip(entry, kCacheValueLimit - 1);
+  const auto value = gzip(entry, kCacheValueLimit - 1, known);
   if (!value) return;
   silently([&] {
     auto db = open();

@@ -8,6 +8,7 @@
 // a damaged file. Several engine processes may use the file at once.
 
 #include "bytes.h"
+#include "gzip.h"
 #include "result.h"
 
 #include <cstdint>
@@ -39,11 +40,15 @@ struct IdHash {
 // knownLines, of the caller's texts for saveLines.
 using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 
-// The overview entry stored under `key` (header, "\n", body), or nothing.
-std::optional<Bytes> cache(const std::string& key);
+// The overview entry stored under `key` (header, "\n", body), or nothing;
+// `packed`, when given, receives the stored compressed value too.
+std::optional<Bytes> cache(const std::string& key, std::string* packed = nullptr);
 
 // Stores an overview entry (header, "\n", body) under `key`; the 8 newest entries stay.
-void writeCache(const std::string& key, std::string_view entry);
+// Pieces of an earlier value that `entry` holds at the given offsets are
+// stored as they were compressed (see gzip.h).
+void writeCache(const std::string& key, std::string_view entry,
+                const std::vector<std::pair<size_t, PackedPiece>>& known = {});
 
 // Cached line counts of the countable files (those whose `Lines` is 0), by blob id.
 LineCounts knownLines(const std::vector<File>& files);

@@ -61,22 +61,64 @@ void inParallel(size_t count, Work work) {
 }
 
 struct Piece {
+  size_t at = 0, size = 0;           // of its plain bytes in the value
+  const PackedPiece* known = nullptr;  // compressed bytes taken as they are
   Bytes packed;  // raw deflate, ending on a byte boundary; room never used is never touched
   uint32_t crc = 0;
   bool ok = false;
 };
 
+std::string_view packedBytes(const Piece& piece) {
+  return piece.known ? piece.known->packed : piece.packed.view();
+}
+
+// The value cut into pieces of kPiece bytes, around the known pieces found at
+// their offsets; the last piece is always compressed afresh, as it ends the stream.
+std::vector<Piece> cut(std::string_view data,
+                       const std::vector<std::pair<size_t, PackedPiece>>& known) {
+  std::vector<Piece> pieces;
+  size_t at = 0;
+  const auto fresh = [&](size_t end) {
+    for (; at < end; at += std::min(kPiece, end - at)) {
+      Piece piece;
+      piece.at = at;
+      piece.size = std::min(kPiece, end - at);
+      pieces.push_back(std::move(piece));
+    }
+  };
+  for (const auto& [offset, piece] : known) {
+    if (offset < at || piece.size == 0 || offset + piece.size >= data.size()) continue;
+    fresh(offset);
+    Piece taken;
+    taken.at = offset;
+    taken.size = piece.size;
+    taken.known = &piece;
+    pieces.push_back(std::move(taken));
+    at = offset + piece.size;
+  }
+  fresh(data.size());
+  return pieces;
+}
+
 // Each piece is compressed without reference to the others and ends with a
 // full flush (all but the last), so the pieces join into one deflate stream.
-std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
-  const size_t count = (data.size() + kPiece - 1) / kPiece;
-  std::vector<Piece> pieces(count);
+std::optional<std::string> gzipPieces(std::string_view data, size_t limit,
+                                      const std::vector<std::pair<size_t, PackedPiece>>& known) {
+  std::vector<Piece> pieces = cut(data, known);
+  const size_t count = pieces.size();
+  if (count > kMostPieces) return {};
   inParallel(count, [&](size_t i) {
-    const std::string_view plain = data.substr(i * kPiece, kPiece);
+    Piece& piece = pieces[i];
+    const std::string_view plain = data.substr(piece.at, piece.size);
+    piece.crc = static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
+    if (piece.known && piece.known->crc == piece.crc) {
+      piece.ok = true;
+      return;
+    }
+    piece.known = nullptr;  // not the bytes it stood for: compressed afresh
     const bool last = i + 1 == count;
     z_stream stream{};
     if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    Piece& piece = pieces[i];
     const size_t room = deflateBound(&stream, plain.size()) + 16;
     piece.packed = Bytes(room);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
@@ -88,12 +130,11 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
                stream.avail_in == 0;
     piece.packed.resize(room - stream.avail_out);
     deflateEnd(&stream);
-    piece.crc = static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
   });
   size_t packedSize = 0;
   for (const Piece& piece : pieces) {
     if (!piece.ok) return {};
-    packedSize += piece.packed.size();
+    packedSize += packedBytes(piece).size();
   }
   const size_t listSize = count * kPieceEntry;
   const size_t total = 12 + 4 + listSize + packedSize + 8;
@@ -112,14 +153,13 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
   out.push_back(static_cast<char>(listSize & 0xff));
   out.push_back(static_cast<char>(listSize >> 8));
   uLong crc = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const size_t plain = std::min(kPiece, data.size() - i * kPiece);
-    put32(out, static_cast<uint32_t>(pieces[i].packed.size()));
-    put32(out, static_cast<uint32_t>(plain));
-    crc = crc32_combine(crc, pieces[i].crc, static_cast<z_off_t>(plain));
+  for (const Piece& piece : pieces) {
+    put32(out, static_cast<uint32_t>(packedBytes(piece).size()));
+    put32(out, static_cast<uint32_t>(piece.size));
+    crc = crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size));
   }
   for (Piece& piece : pieces) {
-    out += piece.packed.view();
+    out += packedBytes(piece);
     piece.packed = Bytes();
   }
   put32(out, static_cast<uint32_t>(crc));
@@ -127,10 +167,20 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit) {
   return out;
 }
 
-// The pieces our own compression listed, inflated side by side; nothing when
-// the list is absent or does not describe this member exactly, so that the
-// whole member is then read in one pass.
-std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
+struct Span {
+  size_t from, packed, at, plain;  // compressed offset and size, plain offset and size
+};
+
+// The pieces our own compression listed in a member's header, with the
+// member's checksum and plain size; nothing when the list is absent or does
+// not describe this member exactly.
+struct Listed {
+  std::vector<Span> spans;
+  uint32_t crc = 0;
+  size_t plain = 0;
+};
+
+std::optional<Listed> listedPieces(std::string_view data, size_t limit) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   if (data.size() < 18 || bytes[0] != 0x1f || bytes[1] != 0x8b || bytes[2] != 8 || bytes[3] != 4)
     return {};
@@ -141,20 +191,33 @@ std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
       12 + extra > data.size())
     return {};
   const size_t count = listSize / kPieceEntry;
-  struct Span {
-    size_t from, packed, at, plain;
-  };
-  std::vector<Span> spans(count);
+  Listed listed;
+  listed.spans.resize(count);
   size_t from = 12 + extra, at = 0;
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* entry = bytes + 16 + i * kPieceEntry;
-    spans[i] = {from, get32(entry), at, get32(entry + 4)};
-    from += spans[i].packed;
-    at += spans[i].plain;
-    if (spans[i].packed == 0 || from > data.size() || at > limit) return {};
+    listed.spans[i] = {from, get32(entry), at, get32(entry + 4)};
+    from += listed.spans[i].packed;
+    at += listed.spans[i].plain;
+    if (listed.spans[i].packed == 0 || from > data.size() || at > limit) return {};
   }
   if (from + 8 > data.size() || get32(bytes + from + 4) != static_cast<uint32_t>(at)) return {};
-  const uint32_t expected = get32(bytes + from);
+  listed.crc = get32(bytes + from);
+  listed.plain = at;
+  return listed;
+}
+
+// The pieces our own compression listed, inflated side by side; nothing when
+// the list is absent or does not describe this member exactly, so that the
+// whole member is then read in one pass.
+std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  const std::optional<Listed> listed = listedPieces(data, limit);
+  if (!listed) return {};
+  const std::vector<Span>& spans = listed->spans;
+  const size_t count = spans.size();
+  const size_t at = listed->plain;
+  const uint32_t expected = listed->crc;
 
   Bytes out(at + kReadAhead);
   out.resize(at);
@@ -200,10 +263,27 @@ std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
 
 }  // namespace
 
-std::optional<std::string> gzip(std::string_view data, size_t limit) {
+std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view plain) {
+  std::vector<PackedPiece> pieces;
+  const std::optional<Listed> listed = listedPieces(member, plain.size());
+  if (!listed || listed->plain != plain.size()) return pieces;
+  // The last piece ends the stream: it never stands inside another.
+  for (size_t i = 0; i + 1 < listed->spans.size(); ++i) {
+    const Span& span = listed->spans[i];
+    pieces.push_back({span.at, span.plain,
+                      static_cast<uint32_t>(libdeflate_crc32(0, plain.data() + span.at, span.plain)),
+                      member.substr(span.from, span.packed)});
+  }
+  return pieces;
+}
+
+std::optional<std::string> gzip(std::string_view data, size_t limit) { return gzip(data, limit, {}); }
+
+std::optional<std::string> gzip(std::string_view data, size_t limit,
+                                const std::vector<std::pair<size_t, PackedPiece>>& known) {
   // Pieces compress a little worse: a value near the limit is tried whole too.
   if (data.size() > kPiece && data.size() <= kPiece * kMostPieces)
-    if (auto pieces = gzipPieces(data, limit)) return pieces;
+    if (auto pieces = gzipPieces(data, limit, known)) return pieces;
   const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
       libdeflate_alloc_compressor(1));
   if (!compressor) return {};

@@ -6,12 +6,35 @@
 #include "bytes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // One gzip member holding `data`; nothing when the compressed bytes would exceed `limit`.
 std::optional<std::string> gzip(std::string_view data, size_t limit);
+
+// A piece of a member gzip wrote that stands alone: its compressed bytes
+// inflate to `size` plain bytes whose checksum is `crc`, without reference to
+// what comes before, and they do not end the stream.
+struct PackedPiece {
+  size_t plainAt = 0;  // in what the member inflates to
+  size_t size = 0;
+  uint32_t crc = 0;
+  std::string_view packed;  // a view into the member
+};
+
+// The pieces of a member gzip wrote that stand alone; none for another member.
+// Their checksums are those of `plain`, what the member inflates to.
+std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view plain);
+
+// As gzip(), taking the compressed bytes of `known` pieces instead of
+// compressing their plain bytes again wherever `data` holds those at the
+// given offsets (checked by their checksums).
+std::optional<std::string> gzip(std::string_view data, size_t limit,
+                                const std::vector<std::pair<size_t, PackedPiece>>& known);
 
 // Spare capacity left after an inflated value, for parsers that read ahead.
 inline constexpr size_t kReadAhead = 64;

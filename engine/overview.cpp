@@ -17,6 +17,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -141,13 +142,14 @@ void branchOverview(Request& request, bool reuse) {
   const std::string header = encode(result);
 
   std::string revision = tip;
+  std::string packed;  // the stored entry as it was compressed
   std::optional<Bytes> entry;
   std::optional<StoredOverview> saved;  // views into `entry`
   // The tip's files do not depend on its history: they are measured while it
   // is read. Declared after what it reads, so that a failure elsewhere waits
   // for its thread before that goes away.
   std::future<EncodedPieces> files;
-  if (reuse && !result.Shallow && (entry = cache(key))) {
+  if (reuse && !result.Shallow && (entry = cache(key, &packed))) {
     const std::string_view whole = entry->view();
     const size_t newline = whole.find('\n');
     if (newline != std::string_view::npos && whole.substr(0, newline) == header &&
@@ -183,6 +185,7 @@ void branchOverview(Request& request, bool reuse) {
     } else {
       saved.reset();
       entry.reset();
+      std::string().swap(packed);
     }
   }
 
@@ -242,13 +245,33 @@ void branchOverview(Request& request, bool reuse) {
   progress("Measuring tracked files\u2026");
   EncodedPieces tracked = files.get();
 
+  const size_t freshCommits =
+      saved ? std::visit([](const auto& b) { return std::string_view(b).size(); }, commits.front())
+            : 0;
   std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::move(tracked)});
+  // The saved commits stand unchanged in the new entry: the compressed pieces
+  // of the stored one that lie within them are stored again as they are.
+  std::vector<std::pair<size_t, PackedPiece>> known;
+  if (saved) {
+    const std::string_view key = "],\"Commits\":[";
+    const size_t from = encoded.find(key);
+    const size_t moved = header.size() + 1 + from + key.size() +
+                         (freshCommits > 0 ? freshCommits + 1 : 0);
+    const size_t begin = size_t(saved->Commits.data() - entry->data());
+    const size_t end = begin + saved->Commits.size();
+    if (from != std::string::npos)
+      for (const PackedPiece& piece : packedPieces(packed, entry->view()))
+        if (piece.plainAt >= begin && piece.plainAt + piece.size <= end)
+          known.emplace_back(moved + piece.plainAt - begin, piece);
+  }
   saved.reset();
   entry.reset();
   // The entry is the header line and the answer: put the header in front
   // for storing, in the room the answer left, rather than copy the answer.
   encoded.insert(0, header + '\n');
-  writeCache(key, encoded);
+  writeCache(key, encoded, known);
+  known.clear();
+  std::string().swap(packed);
   encoded.erase(0, header.size() + 1);
   request.encoded = std::move(encoded);
 }

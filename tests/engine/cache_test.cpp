@@ -183,6 +183,32 @@ std::string inflateWhole(const std::string& packed, size_t size) {
   return status == Z_STREAM_END ? out : "failed";
 }
 
+TEST(Gzip, PiecesOfAnEarlierValueAreStoredAgainAsTheyWereCompressed) {
+  std::mt19937 random(11);
+  std::string old;
+  while (old.size() < 5'500'000) old += "{\"Hash\":\"" + std::to_string(random()) + "\"},";
+  const auto before = gzip(old, 1 << 24);
+  ASSERT_TRUE(before);
+  const std::vector<PackedPiece> pieces = packedPieces(*before, old);
+  ASSERT_GE(pieces.size(), 3u);  // every piece but the last
+  // The new value holds the old one after a new beginning, and gains an end.
+  const std::string front = "new beginning,";
+  const std::string value = front + old + "and an end";
+  struct Case {
+    size_t shift;  // of the offsets given against where the pieces really are
+    bool taken;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}}) {
+    std::vector<std::pair<size_t, PackedPiece>> known;
+    for (const PackedPiece& piece : pieces) known.emplace_back(front.size() + piece.plainAt + c.shift, piece);
+    const auto after = gzip(value, 1 << 24, known);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(inflateWhole(*after, value.size()), value) << c.shift;
+    EXPECT_EQ(gunzip(*after, value.size()), value) << c.shift;
+    EXPECT_EQ(after->find(pieces[1].packed) != std::string::npos, c.taken) << c.shift;
+  }
+}
+
 TEST(Gzip, LargeValuesStayOneMemberThatEveryReaderInflates) {
   std::mt19937 random(7);
   std::string text;
