@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "code/history_list.h"
@@ -19,6 +20,22 @@
 #include "kit/segmented_picker.h"
 #include "kit/spinner.h"
 #include "kit/type_scale.h"
+
+namespace {
+
+// A file row reads as a button: its path in the tint.
+class FileRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->palette.setColor(QPalette::Text, tint(option->palette));
+  }
+};
+
+}  // namespace
 
 Search::Search(Store& s, const Report& r, QWidget* parent)
     : Page(PageId::Search, s, parent),
@@ -75,6 +92,7 @@ Search::Search(Store& s, const Report& r, QWidget* parent)
   filesColumn->addWidget(pager_);
   files_->setObjectName(QStringLiteral("files"));
   files_->setModel(filesModel_);
+  files_->setItemDelegate(new FileRowDelegate(files_));
   files_->setUniformItemSizes(true);
   files_->setSpacing(3);
   files_->setFrameShape(QFrame::NoFrame);
