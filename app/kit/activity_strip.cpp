@@ -43,6 +43,12 @@ ActivityStrip::ActivityStrip(QList<qint64> values, qint64 step, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+void ActivityStrip::setStep(qint64 step) {
+  if (step == step_) return;
+  step_ = step;
+  update();
+}
+
 void ActivityStrip::paintEvent(QPaintEvent*) {
   const StripGeometry geometry = stripGeometry(values_, step_, width(), height());
   if (!geometry.cursor) return;

@@ -1,8 +1,8 @@
 #pragma once
 // ActivityStrip: the thin bar chart of files changed per commit, max-pooled to
 // at most one bar per 4 points, with a cursor at the current commit. Its
-// values and step are fixed when it is built. The geometry is a pure
-// function so it can be checked without drawing.
+// values are fixed when it is built; the cursor follows setStep(). The
+// geometry is a pure function so it can be checked without drawing.
 
 #include <QList>
 #include <QRectF>
@@ -30,11 +30,12 @@ class ActivityStrip : public QWidget {
 
   const QList<qint64>& values() const { return values_; }
   qint64 step() const { return step_; }
+  void setStep(qint64 step);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   const QList<qint64> values_;
-  const qint64 step_;
+  qint64 step_;
 };

@@ -3,8 +3,14 @@
 
 #include <QComboBox>
 
+#include <QTreeView>
+#include <QVariantAnimation>
+
 #include "machine/code_map.h"
 #include "machine/code_map_area.h"
+#include "machine/machine.h"
+#include "machine/snapshot_panes.h"
+#include "machine/snapshot_tree_model.h"
 #include "support/page_shots.h"
 
 namespace {
@@ -45,6 +51,28 @@ QList<File> manyFiles() {
   return files;
 }
 
+// Waits until the snapshot at the position is displayed and its preview came.
+Machine& settle(Machine& m) {
+  QTest::qWait(0);
+  if (!QTest::qWaitFor([&] { return m.isSettled() && m.loaded() == m.hash(); }, 60000))
+    qWarning("the time machine did not settle");
+  // The shot shows where a snapshot change ends.
+  if (m.map() && m.map()->area()->motion()->state() == QAbstractAnimation::Running)
+    m.map()->area()->motion()->setCurrentTime(m.map()->area()->motion()->duration());
+  return m;
+}
+
+// The time machine in a mode at a position with a selected path, settled.
+Machine& machineAt(Page& page, Store& s, int mode, qint64 step, const QString& path) {
+  auto& m = static_cast<Machine&>(page);
+  m.setMode(mode);
+  s.setPath(path);
+  s.setStep(step);
+  return settle(m);
+}
+
+qint64 tip(Store& s) { return s.report()->Timeline.size() - 1; }
+
 }  // namespace
 
 const QList<ShotRow> rows = {
@@ -78,7 +106,24 @@ const QList<ShotRow> rows = {
     // Last of its appearance: it replaces the page's files.
     {PageId::CodeMap, "many",
      [](Page& p, Store& s) { fresh(p, s).setSnapshot(manyFiles(), TreeDelta(), QStringLiteral("synthetic")); }},
-    {PageId::TimeMachine},
+    {PageId::TimeMachine, "default", [](Page& p, Store& s) { machineAt(p, s, machine::Map, tip(s), "README.md"); }},
+    // One back from the tip: the changed files marked.
+    {PageId::TimeMachine, "back",
+     [](Page& p, Store& s) {
+       Machine& m = machineAt(p, s, machine::Map, tip(s), "README.md");
+       m.press(machine::Transport::Back);
+       settle(m);
+     }},
+    // Right after a move, before the snapshot is displayed: the shot comes at once.
+    {PageId::TimeMachine, "loading",
+     [](Page& p, Store& s) { machineAt(p, s, machine::Map, tip(s), "README.md"), s.setStep(tip(s) - 5); }},
+    {PageId::TimeMachine, "source",
+     [](Page& p, Store& s) {
+       Machine& m = machineAt(p, s, machine::Source, tip(s), "README.md");
+       m.panes()->tree()->expand(m.panes()->model().indexOfFolder("web"));
+     }},
+    {PageId::TimeMachine, "diff-first", [](Page& p, Store& s) { machineAt(p, s, machine::DiffToTip, 0, "README.md"); }},
+    {PageId::TimeMachine, "source-55", [](Page& p, Store& s) { machineAt(p, s, machine::Source, 54, "README.md"); }},
 };
 
 int main(int argc, char** argv) { return runPageShots(argc, argv, rows); }
