@@ -242,6 +242,8 @@ class MachineTest : public QObject {
     QCOMPARE(m.playback().interval(), 1000);
     m.setSpeed(5);
     QCOMPARE(m.playback().interval(), 200);
+    // The test plays interval by interval.
+    m.playback().stop();
     m.tick();
     QCOMPARE(s.step(), tip);
     m.tick();  // still loading: the position waits
@@ -256,6 +258,7 @@ class MachineTest : public QObject {
     QCOMPARE(m.positionText()->text(), QStringLiteral("First parent  \u00b7  139 / 139"));
     // Play at the tip starts over.
     m.press(Transport::PlayPause);
+    m.playback().stop();
     hear();
     QVERIFY(m.playing());
     QCOMPARE(m.positionText()->text(), QStringLiteral("First parent  \u00b7  1 / 139"));
@@ -280,6 +283,7 @@ class MachineTest : public QObject {
     s.setStep(tip);
     QVERIFY(settle(m));
     m.press(Transport::PlayPause);
+    m.playback().stop();
     s.setStep(tip);
     QVERIFY(settle(m));
     m.tick();
