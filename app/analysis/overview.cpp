@@ -17,6 +17,7 @@
 #include "core/store.h"
 #include "kit/divider.h"
 #include "kit/elided_label.h"
+#include "kit/dot.h"
 #include "kit/follow_palette.h"
 #include "kit/panel.h"
 #include "kit/type_scale.h"
@@ -28,24 +29,6 @@ QLabel* heading(const QString& text) {
   label->setFont(fontFor(TextStyle::headline));
   return label;
 }
-
-// The language's colour as a filled circle.
-class Dot : public QWidget {
- public:
-  explicit Dot(const QColor& color) : color_(color) { setFixedSize(8, 8); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawEllipse(rect());
-  }
-
- private:
-  QColor color_;
-};
 
 }  // namespace
 

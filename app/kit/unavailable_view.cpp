@@ -45,3 +45,4 @@ QString UnavailableView::title() const { return title_->text(); }
 
 QString UnavailableView::description() const { return description_->text(); }
 
+void UnavailableView::setDescription(const QString& description) { description_->setText(description); }

@@ -15,6 +15,7 @@ class UnavailableView : public QWidget {
 
   QString title() const;
   QString description() const;
+  void setDescription(const QString& description);
 
  private:
   QString symbol_;
