@@ -8,12 +8,14 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTreeView>
 
 #include "analysis/coupling_page.h"
 #include "analysis/heat_map.h"
 #include "analysis/inspector.h"
 #include "analysis/overview.h"
 #include "analysis/overview_model.h"
+#include "analysis/owners.h"
 #include "support/page_shots.h"
 
 namespace {
@@ -81,6 +83,22 @@ ShotRow coupling(const char* state, bool graph, qint64 minimum, const char* path
           }};
 }
 
+// The ownership page over the whole repository with one filter, optionally
+// with a file's authors shown.
+ShotRow owners(const char* state, int filter, const char* expanded = nullptr) {
+  return {PageId::CodeOwnership, QString::fromUtf8(state), [=](Page& page, Store&) {
+            auto& owners = static_cast<Owners&>(page);
+            owners.setDirectory(QString());
+            owners.setQuery(QString());
+            owners.setFilter(filter);
+            if (!expanded) return;
+            const OwnersModel& model = *owners.model();
+            for (int i = 0; i < model.rowCount(); ++i)
+              if (model.index(i, 0).data(OwnersModel::PathRole).toString() == QString::fromUtf8(expanded))
+                owners.list()->expand(model.index(i, 0));
+          }};
+}
+
 }  // namespace
 
 const QList<ShotRow> rows = {
@@ -98,7 +116,10 @@ const QList<ShotRow> rows = {
     coupling("inspector-duzez", false, 3, "Sources/Duzez.swift"),
     {PageId::ChangeAdvisor},
     {PageId::FileTimeline},
-    {PageId::CodeOwnership},
+    owners("default", 0),
+    owners("top-share", 1),
+    owners("empty", 2),
+    owners("expanded", 0, "Sources/Duzez.swift"),
 };
 
 int main(int argc, char** argv) { return runPageShots(argc, argv, rows); }
