@@ -28,7 +28,13 @@ class AuthorsDelegate : public QStyledItemDelegate {
     }
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
-    if (selected) painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+    if (selected) {
+      painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+    } else if (option.state & QStyle::State_MouseOver) {
+      QColor wash = option.palette.color(QPalette::Text);
+      wash.setAlphaF(0.05f);
+      painter->fillRect(option.rect, wash);
+    }
     const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor second = selected ? text : secondary(option.palette);
     const int x = option.rect.left() + 4;
@@ -83,6 +89,8 @@ Authors::Authors(Store& s, const Report&, QWidget* parent)
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setExpandsOnDoubleClick(false);
+  list_->setMouseTracking(true);
+  list_->viewport()->setAttribute(Qt::WA_Hover);
   column->addWidget(list_, 1);
   refresh();
 }

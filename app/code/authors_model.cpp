@@ -3,8 +3,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "core/presentation.h"
+#include "core/processors.h"
 #include "core/text_order.h"
 
 namespace {
@@ -44,13 +49,21 @@ QList<Contributor> contributors(const Index& index, const QString& filter, const
   } else if (index.authors.contains(filter)) {
     authors = {filter};
   }
-  QList<Contributor> rows;
-  rows.reserve(authors.size());
-  for (const QString& author : authors) {
-    if (task.isCancelled()) return {};
-    rows.append(contributor(author, index.authors.value(author)));
+  if (authors.isEmpty()) return {};
+  // Authors are independent: a few threads take them in turn.
+  std::vector<Contributor> rows(size_t(authors.size()));
+  std::atomic<qsizetype> next{0};
+  {
+    std::vector<std::jthread> workers;
+    const qsizetype threads = std::min<qsizetype>({processorCount(), 8, authors.size()});
+    for (qsizetype n = 0; n < threads; ++n)
+      workers.emplace_back([&] {
+        for (qsizetype i = next++; i < authors.size() && !task.isCancelled(); i = next++)
+          rows[size_t(i)] = contributor(authors[i], index.authors.value(authors[i]));
+      });
   }
-  return rows;
+  if (task.isCancelled()) return {};
+  return QList<Contributor>(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 QString contributorSummary(const Contributor& row) {

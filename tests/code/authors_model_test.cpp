@@ -128,6 +128,7 @@ class AuthorsModelTest : public QObject {
     Task task;
     task.cancel();
     QVERIFY(contributors(index, QString(), task).isEmpty());
+    QVERIFY(contributors(Index(), QString()).isEmpty());
   }
 };
 
