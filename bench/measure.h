@@ -1,6 +1,7 @@
 #pragma once
 // Timing and peak memory of one program run, for the benchmarks.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -50,3 +51,12 @@ std::vector<std::string> lines(const std::string& text);
 
 // "12.3 MB".
 std::string megabytes(double bytes);
+
+// Milliseconds that `work` takes.
+template <class Work>
+double milliseconds(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}

@@ -1,6 +1,7 @@
 #include "continued_files.h"
 
 #include "fields.h"
+#include "json_writer.h"
 #include "snapshot.h"
 #include "text_queries.h"
 
@@ -13,31 +14,6 @@ struct StoredFile {
   std::string path;       // as git writes it
   std::string_view text;  // the encoded element
 };
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void appendUtf8(std::string& out, uint32_t point) {
-  if (point < 0x80) {
-    out += char(point);
-  } else if (point < 0x800) {
-    out += char(0xC0 | (point >> 6));
-    out += char(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += char(0xE0 | (point >> 12));
-    out += char(0x80 | ((point >> 6) & 0x3F));
-    out += char(0x80 | (point & 0x3F));
-  } else {
-    out += char(0xF0 | (point >> 18));
-    out += char(0x80 | ((point >> 12) & 0x3F));
-    out += char(0x80 | ((point >> 6) & 0x3F));
-    out += char(0x80 | (point & 0x3F));
-  }
-}
 
 // The four hexadecimal digits at `at`, or -1.
 long escapedPoint(std::string_view text, size_t at) {

@@ -35,3 +35,9 @@ class JsonWriter {
 // Length of the valid UTF-8 sequence at the start of `bytes`, or 0 when the
 // first byte does not begin one (overlong forms and surrogates included).
 size_t utf8SequenceLength(std::string_view bytes);
+
+// The value of one hexadecimal digit, or -1.
+int hexValue(char c);
+
+// Appends the UTF-8 encoding of a code point.
+void appendUtf8(std::string& out, uint32_t code);

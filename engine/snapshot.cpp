@@ -130,6 +130,24 @@ void lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
   counter.ask(std::move(asked));
 }
 
+// The counts read, given to their files and to the later files of the same
+// blob, and remembered.
+void settleCounts(std::vector<File>& files, BlobCounter& counter,
+                  const std::unordered_map<std::string, size_t>& pending) {
+  LineCounts counted;
+  for (const BlobCounter::Counted& c : counter.finish()) {
+    files[c.file].Lines = c.lines;
+    if (c.kept) counted.emplace(files[c.file].ID, c.lines);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    File& file = files[i];
+    if (file.Lines < 0) continue;
+    const auto first = pending.find(file.ID);
+    if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
+  }
+  saveLines(counted);
+}
+
 }  // namespace
 
 File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::string_view path) {
@@ -172,59 +190,15 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
   }
   if (files.size() > looked) lookUp(files, looked, counter, pending);
 
-  LineCounts counted;
-  for (const BlobCounter::Counted& c : counter.finish()) {
-    files[c.file].Lines = c.lines;
-    if (c.kept) counted.emplace(files[c.file].ID, c.lines);
-  }
-  for (size_t i = 0; i < files.size(); ++i) {
-    File& file = files[i];
-    if (file.Lines < 0) continue;
-    const auto first = pending.find(file.ID);
-    if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
-  }
-  saveLines(counted);
+  settleCounts(files, counter, pending);
   return files;
 }
 
 void measureLines(const Git& git, std::vector<File>& files) {
-  const LineCounts known = knownLines(files);
-
-  // Blob id to the position of the first file that needs it read.
-  std::unordered_map<std::string_view, size_t, IdHash> pending;
-  std::vector<std::string> batch;
-  for (size_t i = 0; i < files.size(); ++i) {
-    File& file = files[i];
-    if (file.Lines < 0) continue;
-    if (const auto hit = known.find(file.ID); hit != known.end()) {
-      file.Lines = hit->second;
-    } else if (pending.emplace(file.ID, i).second) {
-      batch.push_back(file.ID);
-    }
-  }
-  if (batch.empty()) return;
-
-  LineCounts counted;
-  counted.reserve(batch.size());
-  size_t next = 0;
-  readObjects(git, batch, [&](const BatchObject& object) {
-    File& file = files[pending.at(batch[next++])];
-    // A reply that is not the blob asked for (missing, replaced, changed
-    // size) is not countable this run and is never remembered.
-    if (object.id != file.ID || object.type != "blob" || object.size != file.Size) {
-      file.Lines = -1;
-      return;
-    }
-    file.Lines = countLines(object.content);
-    counted.emplace(file.ID, file.Lines);
-  });
-  for (size_t i = 0; i < files.size(); ++i) {
-    File& file = files[i];
-    if (file.Lines < 0) continue;
-    const auto first = pending.find(file.ID);
-    if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
-  }
-  saveLines(counted);
+  BlobCounter counter(git);
+  std::unordered_map<std::string, size_t> pending;
+  lookUp(files, 0, counter, pending);
+  settleCounts(files, counter, pending);
 }
 
 void treeCommand(Request& request) {

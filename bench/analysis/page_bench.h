@@ -19,13 +19,6 @@
 #include "core/runner.h"
 #include "core/store.h"
 
-template <class Work>
-double milliseconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Median of `runs` runs of `work`, each after `prepare` (not timed).
 inline double timed(const std::function<void()>& work, int runs = 9,
                     const std::function<void()>& prepare = {}) {

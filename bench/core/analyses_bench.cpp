@@ -3,6 +3,7 @@
 // against the decode it follows (target: at most as long); the analyses have
 // a target of under 100 ms each.
 // Usage: analyses_bench [commits] [work folder]
+#include "../measure.h"
 #include "../synthetic.h"
 
 #include <QDir>
@@ -27,14 +28,6 @@
 #include <vector>
 
 namespace {
-
-template <class Work>
-double milliseconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 // Median of several runs.
 template <class Work>

@@ -49,14 +49,6 @@ const Sized kShapes[] = {
     {"5000-2300", Shape{2300, 1500, 40, 270, 10, 30, 1}},
 };
 
-template <class Work>
-double milliseconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
 size_t heldBytes() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
