@@ -122,6 +122,52 @@ class RunningEngine {
   Child child_;
 };
 
+// Linear commits first..first+count-1 on main, each rewriting f.txt.
+std::string linearCommits(int first, int count) {
+  std::string stream;
+  for (int i = first; i < first + count; ++i) {
+    const std::string n = std::to_string(i);
+    stream += "commit refs/heads/main\ncommitter Ada <ada@example.com> " +
+              std::to_string(1700000000 + i) + " +0000\ndata " + std::to_string(n.size()) + "\n" +
+              n + "\n" + (i == first && first > 1 ? "from refs/heads/main^0\n" : "") +
+              "M 100644 inline f.txt\ndata " + std::to_string(n.size() + 1) + "\n" + n + "\n\n";
+  }
+  return stream;
+}
+
+// Replaces a loose object by a FIFO: every git that reads it waits for good.
+void blockObject(const Repo& repo, const std::string& id) {
+  const std::string object = repo.root() + "/.git/objects/" + id.substr(0, 2) + "/" + id.substr(2);
+  ASSERT_TRUE(fs::remove(object));
+  ASSERT_EQ(::mkfifo(object.c_str(), 0600), 0);
+}
+
+// Runs the engine, kills its git that blocks with `text` in its arguments and
+// returns how the engine ended.
+Ran killBlocked(const EngineHome& home, const std::vector<std::string>& request,
+                const std::string& text) {
+  RunningEngine engine(home, request);
+  const std::optional<Process> blocked = engine.blockedGit(text);
+  if (!blocked) {
+    ADD_FAILURE() << "no git waits with " << text;
+    return {};
+  }
+  EXPECT_EQ(::kill(blocked->pid, SIGKILL), 0);
+  return engine.finish();
+}
+
+std::vector<std::string> storedOverviews(const EngineHome& home) {
+  if (!fs::exists(home.database())) return {};
+  return sqlRows(home.database(), "SELECT k FROM cache");
+}
+
+void expectFailedIndexStoringNothing(const Ran& ran, const EngineHome& home) {
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out.find("\"Commits\""), std::string::npos) << ran.out.substr(0, 200);
+  EXPECT_EQ(ran.err, "signal: Killed\n");
+  EXPECT_EQ(storedOverviews(home), std::vector<std::string>{});
+}
+
 // 4000 first-parent commits and a tip that merges a side commit whose object
 // is a FIFO: listing every reachable commit blocks on it for good, while the
 // first-parent line, the branches and the tip's files read normally.
@@ -131,42 +177,19 @@ class BlockedListing : public ::testing::Test {
   Repo repo;
   std::string side;  // the commit whose object blocks every reader
   void SetUp() override {
-    std::string stream;
-    for (int i = 1; i <= 4000; ++i) {
-      const std::string n = std::to_string(i);
-      stream += "commit refs/heads/main\ncommitter Ada <ada@example.com> " +
-                std::to_string(1700000000 + i) + " +0000\ndata " + std::to_string(n.size()) +
-                "\n" + n + "\nM 100644 inline f.txt\ndata " + std::to_string(n.size() + 1) +
-                "\n" + n + "\n\n";
-    }
-    repo.fastImport(stream);
+    repo.fastImport(linearCommits(1, 4000));
     const std::string tree = trimmed(repo.git({"rev-parse", "main^{tree}"}));
     side = trimmed(repo.git({"commit-tree", tree, "-p", "main~1", "-m", "side"}));
     const std::string merge =
         trimmed(repo.git({"commit-tree", tree, "-p", "main", "-p", side, "-m", "merge"}));
     repo.git({"update-ref", "refs/heads/main", merge});
-    const std::string object = repo.root() + "/.git/objects/" + side.substr(0, 2) + "/" + side.substr(2);
-    ASSERT_TRUE(fs::remove(object));
-    ASSERT_EQ(::mkfifo(object.c_str(), 0600), 0);
-  }
-  std::vector<std::string> storedOverviews() const {
-    if (!fs::exists(home.database())) return {};
-    return sqlRows(home.database(), "SELECT k FROM cache");
+    blockObject(repo, side);
   }
 };
 
 TEST_F(BlockedListing, AKilledListingFailsTheRunAndStoresNothing) {
-  const std::vector<std::string> before = storedOverviews();
-  RunningEngine engine(home, {"index", repo.root()});
-  const std::optional<Process> reachable =
-      engine.blockedGit("rev-list " + repo.head() + " -- ");
-  ASSERT_TRUE(reachable) << "no listing of reachable commits";
-  ASSERT_EQ(::kill(reachable->pid, SIGKILL), 0);
-  const Ran ran = engine.finish();
-  EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.out.find("\"Commits\""), std::string::npos) << ran.out.substr(0, 200);
-  EXPECT_EQ(ran.err, "signal: Killed\n");
-  EXPECT_EQ(storedOverviews(), before);
+  const Ran ran = killBlocked(home, {"index", repo.root()}, "rev-list " + repo.head() + " -- ");
+  expectFailedIndexStoringNothing(ran, home);
 }
 
 TEST_F(BlockedListing, AKilledGitFailsEveryWayOfRunningIt) {
@@ -177,11 +200,7 @@ TEST_F(BlockedListing, AKilledGitFailsEveryWayOfRunningIt) {
   const std::string tip = repo.head();
   for (const Case& c : {Case{{"show", repo.root(), side, ""}, " show "},
                         Case{{"search", repo.root(), tip, "1"}, " log "}}) {
-    RunningEngine engine(home, c.request);
-    const std::optional<Process> blocked = engine.blockedGit(c.git);
-    ASSERT_TRUE(blocked) << c.request[0];
-    ASSERT_EQ(::kill(blocked->pid, SIGKILL), 0);
-    const Ran ran = engine.finish();
+    const Ran ran = killBlocked(home, c.request, c.git);
     EXPECT_EQ(ran.status, 1) << c.request[0];
     EXPECT_EQ(ran.out, "") << c.request[0];
     EXPECT_EQ(ran.err, "signal: Killed\n") << c.request[0];
@@ -191,48 +210,19 @@ TEST_F(BlockedListing, AKilledGitFailsEveryWayOfRunningIt) {
 // The same length of history, where one old blob is a FIFO: the listings
 // and the tip's files read normally, and the history batch that holds the
 // commits adding and removing that file blocks for good.
-class BlockedBatch : public ::testing::Test {
- protected:
+TEST(BlockedBatch, AKilledBatchFailsTheRunAndStoresNothing) {
   EngineHome home;
   Repo repo;
-  static std::string commits(int first, int count) {
-    std::string stream;
-    for (int i = first; i < first + count; ++i) {
-      const std::string n = std::to_string(i);
-      stream += "commit refs/heads/main\ncommitter Ada <ada@example.com> " +
-                std::to_string(1700000000 + i) + " +0000\ndata " + std::to_string(n.size()) +
-                "\n" + n + "\n" + (i == first && first > 1 ? "from refs/heads/main^0\n" : "") +
-                "M 100644 inline f.txt\ndata " + std::to_string(n.size() + 1) + "\n" + n + "\n\n";
-    }
-    return stream;
-  }
-  void SetUp() override {
-    repo.fastImport(commits(1, 3000));
-    // Committed by hand, the file's blob stays a loose object of its own.
-    repo.write("special.txt", "special\n");
-    repo.commit("add");
-    const std::string blob = trimmed(repo.git({"rev-parse", "HEAD:special.txt"}));
-    repo.remove("special.txt");
-    repo.commit("remove");
-    repo.fastImport(commits(3001, 1000));
-    const std::string object = repo.root() + "/.git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2);
-    ASSERT_TRUE(fs::remove(object));
-    ASSERT_EQ(::mkfifo(object.c_str(), 0600), 0);
-  }
-};
-
-TEST_F(BlockedBatch, AKilledBatchFailsTheRunAndStoresNothing) {
-  RunningEngine engine(home, {"index", repo.root()});
-  const std::optional<Process> batch = engine.blockedGit(" --stdin ");
-  ASSERT_TRUE(batch) << "no history batch waits";
-  ASSERT_EQ(::kill(batch->pid, SIGKILL), 0);
-  const Ran ran = engine.finish();
-  EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.out.find("\"Commits\""), std::string::npos) << ran.out.substr(0, 200);
-  EXPECT_EQ(ran.err, "signal: Killed\n");
-  EXPECT_TRUE(!fs::exists(home.database()) ||
-              sqlRows(home.database(), "SELECT count(*) FROM cache") ==
-                  std::vector<std::string>{"0"});
+  repo.fastImport(linearCommits(1, 3000));
+  // Committed by hand, the file's blob stays a loose object of its own.
+  repo.write("special.txt", "special\n");
+  repo.commit("add");
+  const std::string blob = trimmed(repo.git({"rev-parse", "HEAD:special.txt"}));
+  repo.remove("special.txt");
+  repo.commit("remove");
+  repo.fastImport(linearCommits(3001, 1000));
+  blockObject(repo, blob);
+  expectFailedIndexStoringNothing(killBlocked(home, {"index", repo.root()}, " --stdin "), home);
 }
 
 TEST_F(BlockedListing, GitEndsWithTheEngine) {
