@@ -11,6 +11,7 @@
 #include <QTreeView>
 
 #include "analysis/coupling_page.h"
+#include "analysis/file_timeline.h"
 #include "analysis/heat_map.h"
 #include "analysis/inspector.h"
 #include "analysis/overview.h"
@@ -83,6 +84,16 @@ ShotRow coupling(const char* state, bool graph, qint64 minimum, const char* path
           }};
 }
 
+// The file timeline of `path` in one measure; the page hears the path at
+// once, so its request runs before the shot waits.
+ShotRow timeline(const char* state, const char* path, bool monthly = false) {
+  return {PageId::FileTimeline, QString::fromUtf8(state), [=](Page& page, Store& s) {
+            static_cast<FileTimeline&>(page).setMonthly(monthly);
+            s.setPath(QString::fromUtf8(path));
+            QCoreApplication::processEvents();
+          }};
+}
+
 // The ownership page over the whole repository with one filter, optionally
 // with a file's authors shown.
 ShotRow owners(const char* state, int filter, const char* expanded = nullptr) {
@@ -115,7 +126,10 @@ const QList<ShotRow> rows = {
     coupling("inspector-web", false, 3, "web/"),
     coupling("inspector-duzez", false, 3, "Sources/Duzez.swift"),
     {PageId::ChangeAdvisor},
-    {PageId::FileTimeline},
+    timeline("default", "README.md"),
+    timeline("monthly", "README.md", true),
+    timeline("binary", "icon.bin"),
+    timeline("deleted", "archived.txt"),
     owners("default", 0),
     owners("top-share", 1),
     owners("empty", 2),
