@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <utility>
+
 namespace {
 
 constexpr QByteArrayView kPrefix = "{\"progress\"";
@@ -27,6 +29,16 @@ QByteArray ProgressReader::rest() const {
   out.reserve(tail.size() + simdjson::SIMDJSON_PADDING);
   out.append(tail);
   return out;
+}
+
+QByteArray ProgressReader::takeRest() {
+  // An answer without progress lines (one from the cache) is the whole
+  // buffer: a long one is handed over instead of copied.
+  if (start_ != 0) return rest();
+  if (buffer_.capacity() - buffer_.size() < qsizetype(simdjson::SIMDJSON_PADDING))
+    buffer_.reserve(buffer_.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+  done_ = true;
+  return std::exchange(buffer_, QByteArray());
 }
 
 void ProgressReader::feed(const QByteArray& bytes) {

@@ -21,6 +21,9 @@ class ProgressReader {
   // The bytes not taken as progress lines, with spare room behind them so the
   // decoder can read them in place.
   QByteArray rest() const;
+  // The same, taking the reader's own buffer where that needs no copy; the
+  // reader is left empty.
+  QByteArray takeRest();
 
  private:
   Callback progress_;

@@ -73,7 +73,7 @@ QByteArray run(const QStringList& arguments, const Task& task, const ProgressCal
   const QByteArray error = process.readAllStandardError();
 
   if (task.isCancelled()) throw Error::cancellation();
-  if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return reader.rest();
+  if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return reader.takeRest();
   // Invalid bytes become U+FFFD; nothing is trimmed.
   throw Error::engine(QString::fromUtf8(error));
 }

@@ -70,6 +70,10 @@ TEST(ProgressReader, TakesOnlyProgressLinesAtTheHead) {
       for (qsizetype at = 0; at < c.output.size(); at += piece) reader.feed(c.output.mid(at, piece));
       EXPECT_EQ(seen, c.progress) << c.output.constData() << " in pieces of " << piece;
       EXPECT_EQ(reader.rest(), c.rest) << c.output.constData() << " in pieces of " << piece;
+      // Taken whole, with the room behind it that the decoder reads into.
+      const QByteArray taken = reader.takeRest();
+      EXPECT_EQ(taken, c.rest) << c.output.constData() << " in pieces of " << piece;
+      EXPECT_GE(taken.capacity() - taken.size(), 64) << c.output.constData();
     }
   }
 }
