@@ -3,6 +3,7 @@
 #include "core/presentation.h"
 #include "core/reveal.h"
 #include "core/store.h"
+#include "core/thread_pools.h"
 #include "film/destination.h"
 #include "film/export_preview.h"
 #include "film/export_segments.h"
@@ -26,23 +27,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
-
-// Exports run here, apart from the page pools; the application waits for a
-// cancelled export to remove its temporary file before it quits.
-QThreadPool& exportPool() {
-  static QThreadPool* pool = [] {
-    auto* made = new QThreadPool(QCoreApplication::instance());
-    made->setMaxThreadCount(2);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, made,
-                     [made] { made->waitForDone(); });
-    return made;
-  }();
-  return *pool;
-}
 
 QLabel* secondaryLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -212,8 +199,9 @@ void ExportMovie::build() {
   idleRow->addWidget(export_);
   bottomRow->addWidget(running_);
   bottomRow->addWidget(idle_);
+  // The rows with a flexible space take the sheet's full width of 710.
+  bottom->setMinimumWidth(710 - 2 * 22);
   column->addWidget(bottom);
-  setFixedWidth(710);
 
   const auto change = [this](auto edit) {
     return [this, edit](auto value) {
@@ -359,14 +347,18 @@ void ExportMovie::save() {
 
   QPointer<ExportMovie> self(this);
   const auto post = [self, job](auto apply) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        app,
         [self, job, apply] {
           if (self && self->job_ && *self->job_ == job) apply(*self);
         },
         Qt::QueuedConnection);
   };
-  exportPool().start([r = r_, options = options_, title = title(), lookup, destination, job, post] {
+  // The application waits for the pools before it goes, so a cancelled
+  // export still removes its temporary file when the application quits.
+  threadPool(Pool::Engine).start([r = r_, options = options_, title = title(), lookup, destination, job, post] {
     const FrameFunction frame = [&](int position) { return exportFrame(r, lookup, position, options, job); };
     const ProgressFunction progress = [&](double value) {
       post([value](ExportMovie& sheet) {

@@ -46,6 +46,8 @@ class ExportMovie : public QDialog {
   QString description(int position) const;
   // Asks for the destination and starts the export.
   void save();
+  // "Close" and Escape; nothing while an export runs.
+  void reject() override;
 
   // Seam for tests: returns the chosen destination, "" when cancelled.
   std::function<QString()> chooseDestination;
@@ -68,7 +70,6 @@ class ExportMovie : public QDialog {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void build();

@@ -18,6 +18,8 @@
 #include "film/destination.h"
 #include "film/export_movie.h"
 #include "film/film_sources.h"
+#include "machine/code_map.h"
+#include "machine/machine.h"
 #include "movie/movie_probe.h"
 #include "pinned.h"
 
@@ -220,6 +222,25 @@ class ExportMovieTest : public QObject {
     QVERIFY(waitForPreview(lacking));
     QVERIFY(lacking.previewReady());
     QVERIFY(leftovers(folder.path()).isEmpty());
+  }
+
+  void theTimeMachineOpensTheSheet() {
+    Machine page(s_, r_);
+    QVERIFY(!page.exporting());
+    QPushButton* button = nullptr;
+    for (QPushButton* candidate : page.findChildren<QPushButton*>())
+      if (candidate->text() == QStringLiteral("Export")) button = candidate;
+    QVERIFY(button);
+    button->click();
+    auto* sheet = page.findChild<ExportMovie*>();
+    QVERIFY(sheet);
+    QVERIFY(page.exporting());
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+    QVERIFY(s_.exportOpen);
+    QCOMPARE(sheet->options().end, int(r_.Timeline.size()) - 1);
+    sheet->reject();
+    QVERIFY(!page.exporting());
+    QVERIFY(!s_.exportOpen);
   }
 
   void closingWhileExportingCancels() {

@@ -44,6 +44,7 @@ TEST(MovieWriter, WritesOneH264StreamOfExactlyTheLength) {
   const Case cases[] = {
       {10, 1080, 0, 138, false, 1920, 1080},
       {10, 1080, 0, 138, true, 1920, 1080},
+      {30, 1080, 0, 138, false, 1920, 1080},
       {1, 2160, 1, 3, false, 2160, 2160},
       {1, 1080, 2, 0, true, 1080, 1920},
   };
