@@ -113,9 +113,9 @@ class BlobCounter {
 };
 
 // Lines of listed files from the cache, or asked of the counter for the first
-// file of each blob id not known yet (`pending`).
-void lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
-            std::unordered_map<std::string, size_t>& pending) {
+// file of each blob id not known yet (`pending`). Returns how many it asked.
+size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
+              std::unordered_map<std::string, size_t>& pending) {
   const std::vector<File> chunk(files.begin() + ptrdiff_t(from), files.end());
   const LineCounts known = knownLines(chunk);
   std::vector<BlobCounter::Asked> asked;
@@ -127,7 +127,9 @@ void lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
     else if (pending.emplace(file.ID, i).second)
       asked.push_back({file.ID, file.Size, i});
   }
+  const size_t count = asked.size();
   counter.ask(std::move(asked));
+  return count;
 }
 
 // The counts read, given to their files and to the later files of the same
@@ -167,6 +169,7 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
   std::unordered_map<std::string, size_t> pending;
   std::vector<File> files;
   size_t looked = 0;
+  bool chunked = true;
   {
     Git::Stream listing(git, {"ls-tree", "-rlz", revision}, "", ErrorMode::Collect);
     std::string item;
@@ -181,8 +184,11 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
       files.push_back(treeEntry(count > 0 ? parts[0] : "", count > 2 ? parts[2] : "",
                                 count > 3 ? parseCount(parts[3]) : 0,
                                 std::string_view(item).substr(tab + 1)));
-      if (files.size() - looked == kChunk) {
-        lookUp(files, looked, counter, pending);
+      // Once the cache knows nearly all of the first chunk, the rest is
+      // looked up at once: one question about many ids costs less than
+      // several, and there is little counting to overlap.
+      if (chunked && files.size() - looked == kChunk) {
+        chunked = lookUp(files, looked, counter, pending) * 10 > kChunk;
         looked = files.size();
       }
     }
