@@ -9,6 +9,7 @@ namespace skeleton {
 inline constexpr char abbreviated[] = "yMMMd";  // "Dec 21, 2026" in English
 inline constexpr char numeric[] = "yMd";
 inline constexpr char dateTime[] = "yMd jm";
+inline constexpr char time[] = "jm";  // hours and minutes
 }  // namespace skeleton
 
 // `seconds` since 1970 formatted with the locale's best pattern for `pattern`.

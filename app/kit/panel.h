@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class Panel : public QWidget {
   Q_OBJECT
 
@@ -15,6 +17,9 @@ class Panel : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// The card look drawn into `rect`, for delegates that paint cards themselves.
+void paintPanel(QPainter& painter, const QRectF& rect, const QPalette& palette);
 
 // Wraps `content` in the card look.
 Panel* panel(QWidget* content);

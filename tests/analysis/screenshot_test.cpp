@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include "analysis/advisor_page.h"
 #include "analysis/coupling_page.h"
 #include "analysis/file_timeline.h"
 #include "analysis/heat_map.h"
@@ -17,6 +20,7 @@
 #include "analysis/overview.h"
 #include "analysis/overview_model.h"
 #include "analysis/owners.h"
+#include "core/settings.h"
 #include "support/page_shots.h"
 
 namespace {
@@ -84,6 +88,59 @@ ShotRow coupling(const char* state, bool graph, qint64 minimum, const char* path
           }};
 }
 
+// The advisor after the watch loop's scan of the demo as it stands: clean,
+// or with web/index.ts edited and rescanned.
+void scanned(Store& s, bool edited) {
+  Settings::shared().set(QStringLiteral("liveAdvisor"), true);
+  const QString file = s.report()->Root + QStringLiteral("/web/index.ts");
+  if (edited && s.dirty().isEmpty()) {
+    QFile index(file);
+    QVERIFY(index.open(QIODevice::Append));
+    index.write("// edited\n");
+    index.close();
+    s.setScanID(QUuid::createUuid());
+  }
+  QVERIFY(QTest::qWaitFor(
+      [&] { return s.scanDate().isValid() && s.dirty().isEmpty() != edited && s.candidates().isEmpty() != edited; },
+      60000));
+}
+
+void advisorClean(Page&, Store& s) { scanned(s, false); }
+
+void advisorEdited(Page& page, Store& s) {
+  scanned(s, true);
+  s.setDismissed({});
+  static_cast<Advisor&>(page).setIncludeHidden(false);
+}
+
+void advisorHidden(Page& page, Store& s) {
+  scanned(s, true);
+  s.setDismissed({{QStringLiteral("Sources/Duzez.swift"), QStringLiteral("Ignored")}});
+  static_cast<Advisor&>(page).setIncludeHidden(true);
+}
+
+// The sheet is a window of its own: shot here, beside the page's shot.
+void advisorEvidence(Page& page, Store& s) {
+  advisorEdited(page, s);
+  auto& advisor = static_cast<Advisor&>(page);
+  advisor.setEvidence(advisor.model()->rowAt(0));
+  EvidenceSheet* sheet = advisor.sheet();
+  QVERIFY(sheet);
+  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+  const QString look = Settings::shared().text(QStringLiteral("appearance")).toLower();
+  QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+  QVERIFY(sheet->grab().save(QStringLiteral(SCREENSHOT_DIR "/sheet-09-change-advisor-evidence-%1.png").arg(look)));
+}
+
+// A scan that cannot run; the automatic scan off, so no later scan clears it.
+void advisorFailure(Page& page, Store& s) {
+  static_cast<Advisor&>(page).setEvidence(std::nullopt);
+  const QDateTime before = s.scanDate();
+  Settings::shared().set(QStringLiteral("liveAdvisor"), false);
+  QVERIFY(QTest::qWaitFor([&] { return s.scanDate() != before; }, 60000));
+  s.setScanFailure(QStringLiteral("Viewing a different revision. Open the checked-out branch to scan."));
+}
+
 // The file timeline of `path` in one measure; the page hears the path at
 // once, so its request runs before the shot waits.
 ShotRow timeline(const char* state, const char* path, bool monthly = false) {
@@ -125,7 +182,11 @@ const QList<ShotRow> rows = {
     coupling("inspector-root", false, 3, ""),
     coupling("inspector-web", false, 3, "web/"),
     coupling("inspector-duzez", false, 3, "Sources/Duzez.swift"),
-    {PageId::ChangeAdvisor},
+    {PageId::ChangeAdvisor, "default", advisorClean},
+    {PageId::ChangeAdvisor, "edited", advisorEdited},
+    {PageId::ChangeAdvisor, "show-hidden", advisorHidden},
+    {PageId::ChangeAdvisor, "evidence", advisorEvidence},
+    {PageId::ChangeAdvisor, "failure", advisorFailure},
     timeline("default", "README.md"),
     timeline("monthly", "README.md", true),
     timeline("binary", "icon.bin"),
