@@ -284,6 +284,7 @@ void Machine::setMode(int mode) {
     panes_->pause();
   } else {
     delete map_;
+    if (panesStale_) showInPanes();
     area_->setCurrentWidget(panes_);
   }
   sync();
@@ -397,8 +398,7 @@ void Machine::displayed(const QString& hash, const Outcome<QList<File>>& outcome
     return;
   }
   const QList<File>& files = outcome.value();
-  const std::optional<Commit> shown = machine::commitOf(r_, store().index().get(), hash);
-  removed_ = machine::removedFrom(shown, files);
+  removed_ = machine::removedFrom(machine::commitOf(r_, store().index().get(), hash), files);
   TreeDelta delta = loaded_.isEmpty() ? TreeDelta() : TreeDelta(files_, files);
   lastAnimation_ = machine::animationSeconds({.reduceMotion = reduceMotion_,
                                               .mode = mode_,
@@ -411,12 +411,20 @@ void Machine::displayed(const QString& hash, const Outcome<QList<File>>& outcome
   files_ = files;
   loaded_ = hash;
   if (map_) map_->setSnapshot(files_, delta_, loaded_, lastAnimation_);
-  panes_->setSnapshot(files_, machine::changesByPath(shown), removed_);
+  // The outline is built only while it is shown.
+  panesStale_ = true;
+  if (mode_ != machine::Map) showInPanes();
   if (store().path().isEmpty() && !files_.isEmpty()) store().setPath(files_.first().Path);
   sync();
   if (files_.size() > machine::kCachedFiles) return;
   if (const Index* index = store().index().get()) nearby_ = machine::pruned(nearby_, *index, store().step(), hash, files_);
   prefetch();
+}
+
+void Machine::showInPanes() {
+  panesStale_ = false;
+  const std::optional<Commit> shown = machine::commitOf(r_, store().index().get(), loaded_);
+  panes_->setSnapshot(files_, machine::changesByPath(shown), removed_);
 }
 
 void Machine::prefetch() {

@@ -104,6 +104,7 @@ class Machine : public Page {
   void load();
   void displayed(const QString& hash, const Outcome<QList<File>>& outcome);
   void prefetch();
+  void showInPanes();
   void sync();
 
   Report r_;
@@ -118,6 +119,7 @@ class Machine : public Page {
   QHash<QString, QList<File>> nearby_;
   QList<Change> removed_;
   double lastAnimation_ = 0;
+  bool panesStale_ = false;  // the outline lags the displayed snapshot (Map mode)
 
   JobTracker load_{this};
   JobTracker prefetch_{this};

@@ -21,49 +21,44 @@ void SnapshotTreeModel::setSnapshot(const QList<File>& files, const QString& fil
     for (const File& file : files)
       if (file.Path.contains(filter, Qt::CaseInsensitive)) shown << file;
   }
-  const QList<TreeNode> tree = TreeNode::build(shown, 0);
+  FlatTree tree = flatTree(shown, 0);
 
   beginResetModel();
   nodes_.clear();
-  top_.clear();
   byTag_.clear();
   folders_.clear();
-  nodes_.reserve(size_t(shown.size()) * 2 + size_t(removed.size()));
-
-  // Depth first, so each node's index is known before its children's.
-  const auto add = [this, &changes](auto& self, const TreeNode& from, int parent, int row) -> int {
-    const int at = int(nodes_.size());
+  removedRows_.clear();
+  nodes_.reserve(tree.nodes.size() + size_t(removed.size()));
+  byTag_.reserve(shown.size() + removed.size());
+  for (FlatNode& flat : tree.nodes) {
     Node node;
-    node.id = from.id;
-    node.name = from.name;
-    node.parent = parent;
-    node.row = row;
-    node.kind = from.isFolder() ? Folder : FileRow;
-    nodes_.push_back(std::move(node));
-    if (from.isFolder()) {
-      folders_.insert(from.id, at);
-      std::vector<int> children;
-      children.reserve(size_t(from.children->size()));
-      for (const TreeNode& child : *from.children) children.push_back(self(self, child, at, int(children.size())));
-      nodes_[size_t(at)].children = std::move(children);
+    node.id = std::move(flat.id);
+    node.name = std::move(flat.name);
+    node.parent = flat.parent;
+    node.row = flat.row;
+    node.first = flat.first;
+    node.count = flat.count;
+    const int at = int(nodes_.size());
+    if (flat.file < 0) {
+      folders_.insert(node.id, at);
     } else {
-      Node& leaf = nodes_[size_t(at)];
-      leaf.tag = from.file->Path;
-      if (const auto change = changes.constFind(leaf.tag); change != changes.constEnd())
-        leaf.mark = machine::markText(*change);
-      byTag_.insert(leaf.tag, at);
+      node.kind = FileRow;
+      node.tag = shown[flat.file].Path;
+      if (const auto change = changes.constFind(node.tag); change != changes.constEnd())
+        node.mark = machine::markText(*change);
+      byTag_.insert(node.tag, at);
     }
-    return at;
-  };
-  for (const TreeNode& root : tree) top_.push_back(add(add, root, -1, int(top_.size())));
+    nodes_.push_back(std::move(node));
+  }
+  top_ = tree.topCount;
   for (const Change& change : removed) {
     Node node;
     node.id = change.Path;
     node.name = removedText(change.Path);
     node.tag = change.Path;
     node.kind = Removed;
-    node.row = int(top_.size());
-    top_.push_back(int(nodes_.size()));
+    node.row = top_ + int(removedRows_.size());
+    removedRows_.push_back(int(nodes_.size()));
     if (!byTag_.contains(change.Path)) byTag_.insert(change.Path, int(nodes_.size()));
     nodes_.push_back(std::move(node));
   }
@@ -92,10 +87,13 @@ QModelIndex SnapshotTreeModel::indexOfFolder(const QString& id) const {
 
 QModelIndex SnapshotTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
-  if (!parent.isValid()) return row < int(top_.size()) ? indexOfNode(top_[size_t(row)]) : QModelIndex();
+  if (!parent.isValid()) {
+    if (row < top_) return indexOfNode(row);
+    return row - top_ < int(removedRows_.size()) ? indexOfNode(removedRows_[size_t(row - top_)]) : QModelIndex();
+  }
   const Node* up = nodeOf(parent);
-  if (!up || row >= int(up->children.size())) return {};
-  return indexOfNode(up->children[size_t(row)]);
+  if (!up || row >= up->count) return {};
+  return indexOfNode(up->first + row);
 }
 
 QModelIndex SnapshotTreeModel::parent(const QModelIndex& child) const {
@@ -104,10 +102,10 @@ QModelIndex SnapshotTreeModel::parent(const QModelIndex& child) const {
 }
 
 int SnapshotTreeModel::rowCount(const QModelIndex& parent) const {
-  if (!parent.isValid()) return int(top_.size());
+  if (!parent.isValid()) return top_ + int(removedRows_.size());
   if (parent.column() != 0) return 0;
   const Node* node = nodeOf(parent);
-  return node ? int(node->children.size()) : 0;
+  return node ? node->count : 0;
 }
 
 int SnapshotTreeModel::columnCount(const QModelIndex&) const { return 1; }

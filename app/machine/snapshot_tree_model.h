@@ -53,14 +53,16 @@ class SnapshotTreeModel : public QAbstractItemModel {
     Kind kind = Folder;
     int parent = -1;
     int row = 0;
-    std::vector<int> children;
+    int first = 0;  // children: first … first + count − 1
+    int count = 0;
   };
 
   QModelIndex indexOfNode(int node) const;
   const Node* nodeOf(const QModelIndex& index) const;
 
   std::vector<Node> nodes_;
-  std::vector<int> top_;
+  int top_ = 0;  // top rows: the tree's first level (nodes 0 … top_ − 1), then the removed rows
+  std::vector<int> removedRows_;
   QHash<QString, int> byTag_;
   QHash<QString, int> folders_;
 };

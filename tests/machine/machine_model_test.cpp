@@ -78,6 +78,10 @@ class MachineModelTest : public QObject {
         << QStringList{"a//b", "/c"} << 0 << "a[a/b=a//b], c=/c";
     QTest::newRow("a deeper level")
         << QStringList{"a/x.txt", "a/y/z.txt"} << 1 << "a/x.txt, a/y[a/y/z.txt]";
+    // A path that is both a file and a folder: its group's first file decides.
+    QTest::newRow("folder first") << QStringList{"a/b", "a"} << 0 << "a[a/b]";
+    QTest::newRow("file first") << QStringList{"a", "a/b"} << 0 << "a";
+    QTest::newRow("no components") << QStringList{"/", "x"} << 0 << "x";
     // U+1F600 (a surrogate pair in UTF-16) goes after U+FF21 in code points.
     QTest::newRow("beyond the basic plane")
         << QStringList{QStringLiteral("\U0001F600.txt"), QStringLiteral("\uFF21.txt")} << 0

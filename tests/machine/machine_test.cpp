@@ -1,7 +1,7 @@
 // The time machine over the demo repository: the texts at the tip, moves and
 // their change summaries, the outline's marks and removed rows, the preview in
 // both modes, playback driven interval by interval, the date picker, the
-// keyboard, "Blame"; then over small repositories through a recording engine:
+// keyboard, "Blame", "Export"; then over small repositories through a recording engine:
 // the neighbour cache and the prefetch, and a move or leaving the page ending
 // the engine run of a snapshot that is still loading; a failed load.
 
@@ -27,6 +27,7 @@
 
 #include "core/runner.h"
 #include "core/store.h"
+#include "film/export_movie.h"
 #include "kit/activity_strip.h"
 #include "kit/code_viewer.h"
 #include "kit/elided_label.h"
@@ -350,6 +351,32 @@ class MachineTest : public QObject {
     QCOMPARE(s.blameRevision, s.report()->Timeline.at(tip - 1));
     QCOMPARE(s.page(), pageIndex(PageId::BlameExplorer));
     s.blameRevision.clear();
+  }
+
+  // "Export" stops playback and shows the movie sheet, which holds the
+  // store's export flag while it is open; closing it ends the export state.
+  void exportSheet() {
+    Machine m(s, *s.report());
+    QVERIFY(settle(m));
+    s.setStep(tip - 2);
+    QVERIFY(settle(m));
+    m.press(Transport::PlayPause);
+    m.exportButton()->click();
+    QVERIFY(!m.playing());
+    QVERIFY(m.exporting());
+    auto* sheet = m.findChild<ExportMovie*>();
+    QVERIFY(sheet);
+    QVERIFY(QTest::qWaitFor([&] { return sheet->isVisible(); }, timeout));
+    QVERIFY(s.exportOpen);
+    QPointer<ExportMovie> alive(sheet);
+    QPushButton* close = nullptr;
+    for (QPushButton* button : sheet->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Close")) close = button;
+    QVERIFY(close);
+    close->click();
+    QVERIFY(!m.exporting());
+    QVERIFY(QTest::qWaitFor([&] { return alive.isNull(); }, timeout));
+    QVERIFY(!s.exportOpen);
   }
 
   void failedLoad() {
