@@ -1,6 +1,6 @@
 // The structural findings on the decoded overview of an 80,000-commit
 // history from the generator, with an in-memory import graph of 50,000
-// modules over its paths (imports between neighbours, small cycles), all
+// modules over its paths and more (imports between neighbours, small cycles), all
 // time and the last 30 days. Target: under 200 ms each.
 // Usage: findings_bench [commits] [work folder]
 #include "../synthetic.h"
@@ -32,6 +32,9 @@ ModuleGraph graphOver(const Report& report) {
   ModuleGraph graph;
   const auto id = [](int i) { return QStringLiteral("m%1").arg(i, 5, 10, QLatin1Char('0')); };
   for (qsizetype i = 0; i < paths.size(); ++i) graph.Nodes[id(int(i % kModules))].Files.append(paths[i]);
+  // Modules beyond the history's paths hold files of their own.
+  for (int i = int(paths.size()); i < kModules; ++i)
+    graph.Nodes[id(i)].Files.append(QStringLiteral("gen/%1.go").arg(id(i)));
   const int count = int(graph.Nodes.size());
   qint64 cycle = 0;
   for (int i = 0; i < count; ++i) {
