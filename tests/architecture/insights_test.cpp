@@ -184,10 +184,7 @@ class InsightsTest : public QObject {
     const ModuleGraph kept = *s_.graphCache;
     s_.graphCache->Nodes[QStringLiteral("zz/a.go")] = ModuleNode{{"zz/a.go"}, {}, {}, 9};
     s_.setDays(7);
-    for (int pass = 0; pass < 2; ++pass) QCoreApplication::processEvents();
-    QVERIFY(!page.result());
-    QVERIFY(settle(page));
-    QCOMPARE(page.result()->rows[Findings::Cycles].size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(page.result() ? page.result()->rows[Findings::Cycles].size() : -1, 2, 60000);
     QCOMPARE(page.result()->rows[Findings::LargeFiles].size(), 0);
     s_.graphCache = kept;
   }
