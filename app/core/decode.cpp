@@ -5,7 +5,6 @@
 
 #include <simdjson.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -32,9 +31,8 @@ struct Broken {
   }
 };
 
-// Commits are decoded in up to this many slices at once, each of at least
-// kSliceMinimum commits: a thread costs about as much as decoding a few dozen.
-constexpr size_t kSliceMinimum = 1024;
+// Histories this long are decoded in this many slices at once.
+constexpr size_t kSliceMinimum = 8192;
 constexpr size_t kSlices = 4;
 
 // Key comparison with the literal's length known at compile time.
@@ -223,7 +221,7 @@ QList<Commit> Decoder::commits(dom::element value) {
 
   QList<Commit> result(qsizetype(items.size()));
   Commit* out = result.data();
-  const size_t slices = std::clamp<size_t>(items.size() / kSliceMinimum, 1, kSlices);
+  const size_t slices = items.size() < kSliceMinimum ? 1 : kSlices;
   std::vector<std::optional<Broken>> failures(slices);
   const auto decodeSlice = [&](size_t slice) {
     Decoder decoder(&texts_);
