@@ -7,7 +7,8 @@
 // selects it. New rows for a new centre keep the view and its focus. The
 // trail belongs to the caller and outlives the view.
 //
-// For now a plain list of the related files stands in for the drawing.
+// The header counts every row; the canvas shows the first ones; the detail
+// line gives the figures of the focused row, or of the first.
 
 #include <QList>
 #include <QStringList>
@@ -15,8 +16,9 @@
 
 #include "core/coupling.h"
 
+class ElidedLabel;
+class NetworkCanvas;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class Store;
 
@@ -30,13 +32,18 @@ class Network : public QWidget {
   void setRows(const QList<Coupled>& rows);
   const QList<Coupled>& rows() const { return rows_; }
   const QString& focus() const { return focus_; }
+  NetworkCanvas* canvas() const { return canvas_; }
 
   // What a click on a related file and the "Back" control do.
   void choose(const QString& path);
   void back();
+  // The pointer entering and leaving a related file's node.
+  void enter(const QString& path);
+  void leave(const QString& path);
 
  private:
   void refill();
+  void showDetail();
 
   Store& s_;
   bool reduce_;
@@ -45,5 +52,7 @@ class Network : public QWidget {
   QStringList& trail_;
   QPushButton* back_;
   QLabel* count_;
-  QListWidget* peers_;
+  NetworkCanvas* canvas_;
+  ElidedLabel* detailPath_;
+  QLabel* detailFigures_;
 };
