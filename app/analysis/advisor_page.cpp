@@ -23,10 +23,12 @@
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/follow_palette.h"
+#include "kit/list_look.h"
 #include "kit/panel.h"
 #include "kit/row_buttons.h"
 #include "kit/spinner.h"
 #include "kit/symbols.h"
+#include "kit/track_bar.h"
 #include "kit/type_scale.h"
 #include "kit/unavailable_view.h"
 
@@ -85,7 +87,7 @@ class CardDelegate : public QStyledItemDelegate {
     const auto buttons = cardButtons(index);
     const auto rects = rowButtonRects(buttons, title, inner.right(), buttonFont());
     const QRect confidence(rects.first().left() - 8 - confidenceWidth, title.top(), confidenceWidth, title.height());
-    const QPoint cursor = cursorIn(option);
+    const QPoint cursor = cursorIn(option, view_);
 
     const QRect path = pathRect(option, index);
     QFont font = pathFont();
@@ -101,18 +103,8 @@ class CardDelegate : public QStyledItemDelegate {
     paintRowButtons(painter, option, buttons, rects, rowButtonAt(rects, cursor), buttonFont());
 
     const QRectF track(inner.left(), title.bottom() + 1 + lineGap, inner.width(), bar);
-    QColor trackColor = secondary(colors);
-    trackColor.setAlphaF(0.2f);
-    QPainterPath trackPath;
-    trackPath.addRoundedRect(track, bar / 2.0, bar / 2.0);
-    painter->fillPath(trackPath, trackColor);
-    const double value = std::clamp(index.data(SuggestionsModel::ValueRole).toDouble(), 0.0, 1.0);
-    if (value > 0) {
-      QPainterPath fill;
-      fill.addRoundedRect(QRectF(track.topLeft(), QSizeF(std::max(track.width() * value, double(bar)), bar)),
-                          bar / 2.0, bar / 2.0);
-      painter->fillPath(fill, colors.color(QPalette::Highlight));
-    }
+    paintTrackBar(*painter, track, index.data(SuggestionsModel::ValueRole).toDouble(),
+                  colors.color(QPalette::Highlight), colors);
 
     const QFont caption = fontFor(TextStyle::caption);
     painter->setFont(caption);
@@ -160,10 +152,6 @@ class CardDelegate : public QStyledItemDelegate {
     return QRect(inner.left(), title.top(), width, title.height());
   }
 
-  QPoint cursorIn(const QStyleOptionViewItem& option) const {
-    if (!(option.state & QStyle::State_MouseOver)) return {-1, -1};
-    return view_.viewport()->mapFromGlobal(QCursor::pos());
-  }
 
   Advisor& page_;
   QListView& view_;
@@ -295,13 +283,8 @@ QWidget* Advisor::content() {
   list_->setSpacing(8);  // 16 between cards
   list_->setUniformItemSizes(true);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setFrameShape(QFrame::NoFrame);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setMouseTracking(true);
-  list_->viewport()->setAttribute(Qt::WA_Hover);
-  list_->setAutoFillBackground(false);
-  list_->viewport()->setAutoFillBackground(false);
+  plainList(list_);
   connect(list_, &QListView::activated, this,
           [this](const QModelIndex& index) { choose(index.data(SuggestionsModel::IdRole).toString()); });
   column->addWidget(list_, 1);

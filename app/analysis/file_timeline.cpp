@@ -23,6 +23,7 @@
 #include "kit/elided_label.h"
 #include "kit/file_chooser.h"
 #include "kit/follow_palette.h"
+#include "kit/list_look.h"
 #include "kit/panel.h"
 #include "kit/row_buttons.h"
 #include "kit/segmented_picker.h"
@@ -142,7 +143,7 @@ class RevisionDelegate : public QStyledItemDelegate {
     painter->drawText(QRect(metaLeft, band.top(), metaWidth, band.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(caption).elidedText(index.data(TimelineModel::MetaRole).toString(),
                                                        Qt::ElideRight, metaWidth));
-    paintRowButtons(painter, option, buttons, rects, rowButtonAt(rects, cursorIn(option)), buttonFont());
+    paintRowButtons(painter, option, buttons, rects, rowButtonAt(rects, cursorIn(option, view_)), buttonFont());
     painter->restore();
   }
 
@@ -180,10 +181,6 @@ class RevisionDelegate : public QStyledItemDelegate {
                  option.rect.width(), height);
   }
 
-  QPoint cursorIn(const QStyleOptionViewItem& option) const {
-    if (!(option.state & QStyle::State_MouseOver)) return {-1, -1};
-    return view_.viewport()->mapFromGlobal(QCursor::pos());
-  }
 
   FileTimeline& page_;
   QListView& view_;
@@ -255,12 +252,10 @@ FileTimeline::FileTimeline(Store& s, const Report& r, QWidget* parent)
   list_->setModel(model_);
   list_->setItemDelegate(new RevisionDelegate(*this, *list_));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setMouseTracking(true);
-  list_->viewport()->setAttribute(Qt::WA_Hover);
-  list_->setAutoFillBackground(false);
-  list_->viewport()->setAutoFillBackground(false);
+  // Ten thousand entries of two heights: laid out a batch at a time, not all before the first paint.
+  list_->setLayoutMode(QListView::Batched);
+  list_->setBatchSize(200);
+  plainList(list_);
 
   auto* content = new QWidget;
   auto* contentColumn = new QVBoxLayout(content);
@@ -323,15 +318,17 @@ void FileTimeline::request() {
               [arguments = QStringList{QStringLiteral("timeline"), r_.Root, r_.Tip, path}](const Task& task) {
                 return attempt([&] { return fetch(arguments, task); });
               },
-              [this](const Outcome<Report>& outcome) {
-                const std::shared_ptr<const Index> index = store().index();
-                if (outcome.ok() && index)
-                  rows_ = timelineRows(outcome.value().Revisions.value_or(QList<Revision>()), index->lookup);
-                else if (!outcome.ok())
-                  failure_ = outcome.error().description;
-                busy_ = false;
-                present();
-              });
+              [this](const Outcome<Report>& outcome) { apply(outcome); });
+}
+
+void FileTimeline::apply(const Outcome<Report>& answer) {
+  const std::shared_ptr<const Index> index = store().index();
+  if (answer.ok() && index)
+    rows_ = timelineRows(answer.value().Revisions.value_or(QList<Revision>()), index->lookup);
+  else if (!answer.ok())
+    failure_ = answer.error().description;
+  busy_ = false;
+  present();
 }
 
 void FileTimeline::present() {

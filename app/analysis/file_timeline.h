@@ -13,6 +13,7 @@
 
 #include "analysis/file_timeline_model.h"
 #include "core/job_tracker.h"
+#include "core/outcome.h"
 #include "core/records.h"
 #include "kit/page.h"
 
@@ -44,6 +45,9 @@ class FileTimeline : public Page {
   JobTracker& jobs() { return jobs_; }
   QListView* list() const { return list_; }
   TimelineChart* chart() const { return chart_; }
+
+  // Shows the engine's answer for the requested path: its revisions or its failure.
+  void apply(const Outcome<Report>& answer);
 
   // The buttons of a revision's entry, as a click on them does it.
   void source(int row);

@@ -6,6 +6,7 @@
 #include "analysis/hotspots_model.h"
 #include "kit/appearance.h"
 #include "core/presentation.h"
+#include "kit/track_bar.h"
 #include "kit/type_scale.h"
 
 namespace {
@@ -52,18 +53,8 @@ void HotspotsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->drawText(pathRect, Qt::AlignLeft | Qt::AlignVCenter,
                     painter->fontMetrics().elidedText(path, Qt::ElideMiddle, pathWidth));
   const QRectF track(row.left(), top + pathLine + 3, pathWidth, barLine);
-  QColor trackColor = secondary(colors);
-  trackColor.setAlphaF(0.2f);
-  QPainterPath trackPath;
-  trackPath.addRoundedRect(track, barLine / 2.0, barLine / 2.0);
-  painter->fillPath(trackPath, trackColor);
-  const double share = std::clamp(index.data(HotspotsModel::BarRole).toDouble(), 0.0, 1.0);
-  if (share > 0) {
-    QPainterPath fill;
-    fill.addRoundedRect(QRectF(track.topLeft(), QSizeF(std::max(track.width() * share, double(barLine)), barLine)),
-                        barLine / 2.0, barLine / 2.0);
-    painter->fillPath(fill, colors.color(QPalette::Highlight));
-  }
+  paintTrackBar(*painter, track, index.data(HotspotsModel::BarRole).toDouble(), colors.color(QPalette::Highlight),
+                colors);
 
   // The counts and the date, centred under their titles.
   struct Cell {

@@ -19,6 +19,7 @@
 #include "kit/appearance.h"
 #include "kit/dot.h"
 #include "kit/follow_palette.h"
+#include "kit/list_look.h"
 #include "kit/panel.h"
 #include "kit/row_buttons.h"
 #include "kit/segmented_picker.h"
@@ -101,7 +102,7 @@ class OwnersDelegate : public QStyledItemDelegate {
     const QFont caption = fontFor(TextStyle::caption);
     const QRect path = pathRect(option, index);
     QFont shown = body;
-    shown.setUnderline(path.contains(cursorIn(option)));
+    shown.setUnderline(path.contains(cursorIn(option, view_)));
     painter->setFont(shown);
     painter->setPen(text);
     const int room = pathRoom(row);
@@ -121,7 +122,7 @@ class OwnersDelegate : public QStyledItemDelegate {
     painter->setFont(fontFor(TextStyle::body, true));
     painter->setPen(text);
     painter->drawText(share, Qt::AlignCenter, index.data(OwnersModel::ShareRole).toString());
-    paintRowButtons(painter, option, fileButtons, rects, rowButtonAt(rects, cursorIn(option)), buttonFont());
+    paintRowButtons(painter, option, fileButtons, rects, rowButtonAt(rects, cursorIn(option, view_)), buttonFont());
     painter->restore();
   }
 
@@ -165,10 +166,6 @@ class OwnersDelegate : public QStyledItemDelegate {
     return std::max(0, rects.first().left() - 16 - shareWidth - dateWidth - 8 - pathLeft(row));
   }
 
-  QPoint cursorIn(const QStyleOptionViewItem& option) const {
-    if (!(option.state & QStyle::State_MouseOver)) return {-1, -1};
-    return view_.viewport()->mapFromGlobal(QCursor::pos());
-  }
 
   Owners& page_;
   QTreeView& view_;
@@ -244,13 +241,8 @@ Owners::Owners(Store& s, const Report& r, QWidget* parent)
   list_->setHeaderHidden(true);
   list_->setUniformRowHeights(true);
   list_->setExpandsOnDoubleClick(false);
-  list_->setFrameShape(QFrame::NoFrame);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setMouseTracking(true);
-  list_->viewport()->setAttribute(Qt::WA_Hover);
-  list_->setAutoFillBackground(false);
-  list_->viewport()->setAutoFillBackground(false);
+  plainList(list_);
   connect(list_, &QTreeView::activated, this, [this](const QModelIndex& index) {
     if (model_->isFile(index)) choose(index);
   });
