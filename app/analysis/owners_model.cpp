@@ -13,11 +13,21 @@ namespace {
 // Internal ids: 0 for a file row, else 1 + the listed position of its file.
 constexpr quintptr fileId = 0;
 
-QList<AuthorCount> rankedCounts(const Ownership& owner) {
-  QList<AuthorCount> ranked;
-  ranked.reserve(owner.counts.size());
-  for (const QString& name : owner.ranked()) ranked.append({name, owner.count(name)});
-  return ranked;
+// One file's row from one ranking of its authors; the lead, total and share
+// follow from it as Ownership defines them.
+OwnerRow rowOf(const Ownership& owner) {
+  OwnerRow row{owner.id, std::nullopt, 0, 0, owner.latest, {}};
+  // Ownership::ranked()'s order: more commits first, equal counts in text order.
+  row.ranked = owner.counts;
+  std::sort(row.ranked.begin(), row.ranked.end(), [](const AuthorCount& a, const AuthorCount& b) {
+    if (a.count != b.count) return a.count > b.count;
+    return compareCodePoints(composed(a.author), composed(b.author)) < 0;
+  });
+  for (const AuthorCount& count : row.ranked) row.total += count.count;
+  if (row.ranked.isEmpty()) return row;
+  if (row.ranked.size() == 1 || row.ranked[0].count != row.ranked[1].count) row.lead = row.ranked[0].author;
+  row.share = double(row.ranked[0].count) / double(row.total < 2 ? 1 : row.total);
+  return row;
 }
 
 }  // namespace
@@ -25,10 +35,11 @@ QList<AuthorCount> rankedCounts(const Ownership& owner) {
 OwnedDirectory ownedDirectory(const QHash<QString, Ownership>& ownership, const QString& directory) {
   OwnedDirectory owned;
   QHash<QString, qint64> totals;
+  owned.rows.reserve(ownership.size());
   for (const Ownership& owner : ownership) {
     if (!owner.id.startsWith(directory)) continue;
     for (const AuthorCount& count : owner.counts) totals[count.author] += count.count;
-    owned.rows.append({owner.id, owner.lead(), owner.total(), owner.share(), owner.latest, rankedCounts(owner)});
+    owned.rows.append(rowOf(owner));
   }
   std::sort(owned.rows.begin(), owned.rows.end(), [](const OwnerRow& a, const OwnerRow& b) {
     if (a.share != b.share) return a.share > b.share;

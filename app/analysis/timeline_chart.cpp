@@ -12,11 +12,6 @@
 
 namespace {
 
-qint64 monthStart(qint64 ms) {
-  const QDate day = QDateTime::fromMSecsSinceEpoch(ms).date();
-  return QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0)).toMSecsSinceEpoch();
-}
-
 qint64 nextMonth(qint64 ms) {
   return QDateTime::fromMSecsSinceEpoch(ms).addMonths(1).toMSecsSinceEpoch();
 }
@@ -38,6 +33,18 @@ void TimelineChart::setRows(const QList<TimelineRow>& rows) {
   peakLines_ = 0;
   peakMonth_ = 0;
   QHash<qint64, int> stacks;
+  QHash<qint64, qint64> months;  // month start per whole day since 1970, as local time is slow to read
+  const auto monthOf = [&months](qint64 ms) {
+    const qint64 day = ms / 86'400'000;
+    const auto known = months.constFind(day);
+    if (known != months.cend()) return *known;
+    const QDate local = QDateTime::fromMSecsSinceEpoch(ms).date();
+    const qint64 month = QDateTime(QDate(local.year(), local.month(), 1), QTime(0, 0)).toMSecsSinceEpoch();
+    // A day since 1970 spans two local dates at most: away from a month's
+    // edges both lie in the same month, so the day may stand for it.
+    if (local.day() > 2 && local.day() < 27) months.insert(day, month);
+    return month;
+  };
   // Oldest first, as the chart reads left to right.
   for (qsizetype i = rows.size() - 1; i >= 0; --i) {
     const TimelineRow& row = rows[i];
@@ -47,7 +54,7 @@ void TimelineChart::setRows(const QList<TimelineRow>& rows) {
       points_.append({at, row.revision.Lines, i});
       peakLines_ = std::max(peakLines_, row.revision.Lines);
     }
-    const qint64 month = monthStart(at);
+    const qint64 month = monthOf(at);
     const int level = stacks[month]++;
     peakMonth_ = std::max(peakMonth_, level + 1);
     segments_.append({month, level, ownerColor(row.commit->Author)});
@@ -139,10 +146,20 @@ void TimelineChart::paintEvent(QPaintEvent*) {
     return plot.bottom() - (double(lines) - domain.lower) / (domain.upper - domain.lower) * plot.height();
   };
   const QColor iris = Color::iris();
+  // Many revisions share a pixel: each mark is drawn once per pixel it lands on.
+  const auto samePixel = [](const QPointF& a, const QPointF& b) {
+    return std::lround(a.x()) == std::lround(b.x()) && std::lround(a.y()) == std::lround(b.y());
+  };
   if (points_.size() > 1) {
     QPainterPath line;
-    line.moveTo(xOf(points_.first().at), yOf(points_.first().lines));
-    for (const Point& point : points_) line.lineTo(xOf(point.at), yOf(point.lines));
+    QPointF last(xOf(points_.first().at), yOf(points_.first().lines));
+    line.moveTo(last);
+    for (const Point& point : points_) {
+      const QPointF at(xOf(point.at), yOf(point.lines));
+      if (samePixel(at, last)) continue;
+      line.lineTo(at);
+      last = at;
+    }
     painter.setPen(QPen(iris, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
@@ -151,12 +168,16 @@ void TimelineChart::paintEvent(QPaintEvent*) {
   const double small = diameter(14);
   const Point* current = nullptr;
   painter.setBrush(iris);
+  QPointF drawn(-1e9, -1e9);
   for (const Point& point : points_) {
     if (point.row == current_) {
       current = &point;
       continue;
     }
-    painter.drawEllipse(QPointF(xOf(point.at), yOf(point.lines)), small / 2, small / 2);
+    const QPointF at(xOf(point.at), yOf(point.lines));
+    if (samePixel(at, drawn)) continue;
+    painter.drawEllipse(at, small / 2, small / 2);
+    drawn = at;
   }
   if (current) {
     const double large = diameter(65);
