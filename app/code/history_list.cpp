@@ -1,9 +1,12 @@
 #include "code/history_list.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/pages.h"
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/row_buttons.h"
@@ -206,6 +210,7 @@ void History::build() {
   list_->setAttribute(Qt::WA_Hover);
   list_->viewport()->setAttribute(Qt::WA_Hover);
   list_->viewport()->installEventFilter(this);
+  list_->installEventFilter(this);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -284,7 +289,53 @@ void History::before(const QModelIndex& index) {
   if (const auto request = beforeRequest(root(), *commit, *change)) store().show(QString(change->Path), *request);
 }
 
+QList<std::pair<QString, std::function<void()>>> History::rowActions(const QModelIndex& index) {
+  QList<std::pair<QString, std::function<void()>>> actions;
+  const QPersistentModelIndex target(index);
+  if (model_->isCommit(index)) {
+    actions.append({QStringLiteral("Patch"), [this, target] { patch(target); }});
+    if (index.data(HistoryModel::TravelRole).toBool())
+      actions.append({pageTitle(PageId::TimeMachine), [this, target] { travel(target); }});
+  } else if (model_->changeAt(index)) {
+    actions.append({index.data(Qt::DisplayRole).toString(), [this, target] { selectChange(target); }});
+    actions.append({QStringLiteral("Diff"), [this, target] { diff(target); }});
+    if (index.data(HistoryModel::BeforeRole).toBool())
+      actions.append({QStringLiteral("Before"), [this, target] { before(target); }});
+  }
+  return actions;
+}
+
+void History::offerActions(const QModelIndex& index, const QPoint& at) {
+  const auto actions = rowActions(index);
+  if (actions.isEmpty()) return;
+  QMenu menu(this);
+  for (const auto& [title, run] : actions) connect(menu.addAction(title), &QAction::triggered, this, run);
+  menu.exec(at);
+}
+
 bool History::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QModelIndex current = list_->currentIndex();
+    if (current.isValid() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      const auto actions = rowActions(current);
+      if (!actions.isEmpty()) actions.first().second();
+      return true;
+    }
+    if (current.isValid() && key->keyCombination() == (Qt::SHIFT | Qt::Key_F10)) {
+      offerActions(current, list_->viewport()->mapToGlobal(list_->visualRect(current).center()));
+      return true;
+    }
+  }
+  // The menu key offers the current row's buttons, a right click those of the row under it.
+  if (event->type() == QEvent::ContextMenu && (watched == list_ || watched == list_->viewport())) {
+    const auto* menu = static_cast<QContextMenuEvent*>(event);
+    const bool keyboard = menu->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = keyboard ? list_->currentIndex() : list_->indexAt(menu->pos());
+    const QPoint at = keyboard ? list_->viewport()->mapToGlobal(list_->visualRect(index).center()) : menu->globalPos();
+    offerActions(index, at);
+    return true;
+  }
   // Row buttons light up under the pointer: repaint the row it moves over.
   if (watched == list_->viewport() && event->type() == QEvent::MouseMove) {
     const QModelIndex index = list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());

@@ -10,7 +10,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "code/history_model.h"
 #include "core/records.h"
@@ -47,6 +49,9 @@ class History : public Page {
   void selectChange(const QModelIndex& index);
   void diff(const QModelIndex& index);
   void before(const QModelIndex& index);
+  // The row's buttons by name, in their order, for the keyboard: Return runs
+  // the first, the menu key (or a right click) offers them all.
+  QList<std::pair<QString, std::function<void()>>> rowActions(const QModelIndex& index);
 
  protected:
   void storeChanged() override;
@@ -57,6 +62,7 @@ class History : public Page {
   void relist();
   void showPage(int page);
   QString root() const;
+  void offerActions(const QModelIndex& index, const QPoint& at);
 
   QList<Commit> commits_;
   bool filter_ = true;

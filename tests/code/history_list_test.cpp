@@ -197,6 +197,42 @@ class HistoryListTest : public QObject {
     QVERIFY(!beforeRequest(s.report()->Root, *first, first->Changes.first()));
   }
 
+  void keyboardReachesEveryButtonOfARow_data() {
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("timeline commit") << u"iteration 140"_qs << QString() << QStringList{u"Patch"_qs, u"Time Machine"_qs};
+    QTest::newRow("side-branch commit") << u"iteration 71"_qs << QString() << QStringList{u"Patch"_qs};
+    QTest::newRow("renamed file") << u"iteration 20"_qs << u"archived.txt"_qs
+                                  << QStringList{u"archived.txt"_qs, u"Diff"_qs, u"Before"_qs};
+    QTest::newRow("root commit's file") << u"iteration 1"_qs << u"README.md"_qs
+                                        << QStringList{u"README.md"_qs, u"Diff"_qs};
+  }
+  void keyboardReachesEveryButtonOfARow() {
+    QFETCH(QString, commit);
+    QFETCH(QString, change);
+    History history(s, *s.report());
+    QModelIndex row = commitRow(history, commit);
+    QVERIFY(row.isValid());
+    if (!change.isEmpty()) {
+      const QModelIndex parent = row;
+      row = {};
+      for (int k = 0; k < history.model()->rowCount(parent); ++k)
+        if (history.model()->index(k, 0, parent).data().toString() == change) row = history.model()->index(k, 0, parent);
+      QVERIFY(row.isValid());
+    }
+    QStringList titles;
+    for (const auto& action : history.rowActions(row)) titles << action.first;
+    QTEST(titles, "actions");
+
+    // Return runs the row's first button: a commit's patch, a change's path.
+    s.setTitle(QString());
+    history.list()->setCurrentIndex(row);
+    QTest::keyClick(history.list(), Qt::Key_Return);
+    if (change.isEmpty()) QCOMPARE(s.title(), row.data().toString());
+    else QTRY_COMPARE(s.path(), change);
+  }
+
   void timeTravelMovesTheMachine() {
     History history(s, *s.report());
     const QModelIndex top = history.model()->index(0, 0);
