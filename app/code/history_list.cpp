@@ -14,6 +14,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "core/pages.h"
 #include "core/store.h"
 #include "kit/appearance.h"
@@ -147,8 +149,9 @@ class HistoryDelegate : public QStyledItemDelegate {
 
   // Where a change row's path is drawn, the target of its click.
   QRect pathRect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QFontMetrics metrics(fontFor(TextStyle::body));
-    const int width = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    // Rounded up: a width rounded down would elide the whole path.
+    const QFontMetricsF metrics(fontFor(TextStyle::body));
+    const int width = int(std::ceil(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())));
     return QRect(option.rect.left() + 4, option.rect.top(), width, option.rect.height());
   }
 
