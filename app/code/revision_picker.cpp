@@ -40,7 +40,12 @@ class RevisionDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     painter->save();
-    if (option.state & QStyle::State_MouseOver) {
+    if (option.state & QStyle::State_HasFocus) {
+      // The row the keyboard is on.
+      QColor band = option.palette.color(QPalette::Highlight);
+      band.setAlphaF(0.18f);
+      painter->fillRect(option.rect, band);
+    } else if (option.state & QStyle::State_MouseOver) {
       QColor wash = option.palette.color(QPalette::Text);
       wash.setAlphaF(0.07f);
       painter->fillRect(option.rect, wash);
@@ -118,6 +123,9 @@ RevisionList::RevisionList(QList<Commit> commits, std::function<void(const QStri
   list_->viewport()->setAutoFillBackground(false);
   connect(list_, &QListView::clicked, this,
           [this](const QModelIndex& index) { choose(model_->rowAt(index.row()).Hash); });
+  // Return on the row the keyboard is on (a double click also lands here; one choice counts).
+  connect(list_, &QListView::activated, this,
+          [this](const QModelIndex& index) { choose(model_->rowAt(index.row()).Hash); });
   rows->addWidget(list_, 1);
   auto* pager = new QHBoxLayout;
   previous_->setParent(listView);
@@ -139,12 +147,24 @@ RevisionList::RevisionList(QList<Commit> commits, std::function<void(const QStri
 
   connect(field_, &QLineEdit::textChanged, this, &RevisionList::search);
   connect(field_, &QLineEdit::returnPressed, this, &RevisionList::submit);
+  field_->installEventFilter(this);
   present();
 }
 
 void RevisionList::showEvent(QShowEvent* event) {
   QFrame::showEvent(event);
   field_->setFocus(Qt::PopupFocusReason);
+}
+
+bool RevisionList::eventFilter(QObject* watched, QEvent* event) {
+  // Down from the field goes to the rows, starting at the page's first.
+  if (watched == field_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && !waiting() && model_->rowCount() > 0) {
+    list_->setCurrentIndex(model_->index(0, 0));
+    list_->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
 }
 
 bool RevisionList::waiting() const { return !query_.isEmpty() && query_ != completed_; }

@@ -4,7 +4,8 @@
 // in a popup: a search field over the commits (ids by the lower-cased
 // prefix, messages ignoring case), searched in the background and superseded
 // by the next key, with a spinner while the current text is unanswered, and
-// 100 commits a page. A click, or Return for the page's first row, chooses:
+// 100 commits a page. A click, Return on a row the arrow keys reach from the
+// field, or Return in the field for the page's first row, chooses:
 // the popup closes, then the choice is reported. Every opening starts afresh.
 
 #include <QFrame>
@@ -51,6 +52,7 @@ class RevisionList : public QFrame {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void search(const QString& query);

@@ -152,6 +152,18 @@ class CompareTest : public QObject {
     QCOMPARE(found->Message, chosen);
   }
 
+  void arrowsAndReturnChooseAnyRow() {
+    const QList<Commit> commits = madeUp(250);
+    QStringList picked;
+    RevisionList list(commits, [&](const QString& hash) { picked << hash; });
+    QTest::keyClick(list.field(), Qt::Key_Down);
+    QCOMPARE(list.list()->currentIndex().row(), 0);
+    QTest::keyClick(list.list(), Qt::Key_Down);
+    QTest::keyClick(list.list(), Qt::Key_Down);
+    QTest::keyClick(list.list(), Qt::Key_Return);
+    QCOMPARE(picked, QStringList{commits[2].Hash});
+  }
+
   void returnWaitsForTheAnswer() {
     QStringList picked;
     RevisionList list(madeUp(250), [&](const QString& hash) { picked << hash; });
