@@ -236,7 +236,8 @@ RevisionPicker::RevisionPicker(const QString& label, QList<Commit> commits, std:
 
   button_->setObjectName(QStringLiteral("revisionButton"));
   button_->setAccessibleName(label);
-  button_->setMinimumWidth(200);
+  // Narrow enough that both pickers fit beside the inspector in a small window.
+  button_->setMinimumWidth(120);
   auto* inside = new QHBoxLayout(button_);
   inside->setContentsMargins(8, 0, 6, 0);
   inside->addWidget(title_, 1);

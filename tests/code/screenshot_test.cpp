@@ -87,6 +87,7 @@ const QList<ShotRow> rows = {
                                30000));
        blame.beforeButton()->click();
      }},
+    {PageId::Compare, u"small"_qs, nullptr, {1100, 800}},
 };
 
 int main(int argc, char** argv) { return runPageShots(argc, argv, rows); }
