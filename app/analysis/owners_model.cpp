@@ -91,12 +91,15 @@ QList<int> listedRows(const QList<OwnerRow>& rows, const QString& query, OwnerFi
 QStringList ownerFolders(const QList<File>& files) {
   QSet<QString> folders;
   for (const File& file : files) {
-    const QStringList pieces = file.Path.split(u'/', Qt::SkipEmptyParts);
-    QString prefix;
-    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-      prefix += pieces[i] + u'/';
-      folders.insert(prefix);
+    // Empty pieces ("a//b", "/a") are dropped; a clean path gives its prefixes at its slashes.
+    if (file.Path.contains(QStringLiteral("//")) || file.Path.startsWith(u'/')) {
+      const QStringList pieces = file.Path.split(u'/', Qt::SkipEmptyParts);
+      QString prefix;
+      for (qsizetype i = 0; i + 1 < pieces.size(); ++i) folders.insert(prefix += pieces[i] + u'/');
+      continue;
     }
+    for (qsizetype slash = file.Path.indexOf(u'/'); slash > 0; slash = file.Path.indexOf(u'/', slash + 1))
+      folders.insert(file.Path.left(slash + 1));
   }
   QStringList sorted(folders.begin(), folders.end());
   std::sort(sorted.begin(), sorted.end(),

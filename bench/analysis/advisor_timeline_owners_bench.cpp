@@ -6,22 +6,18 @@
 // answer is in, and a pointer move over its chart.
 // Usage: advisor_timeline_owners_bench [commits] [work folder]
 #include "../long_file.h"
-#include "../synthetic.h"
+#include "page_bench.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTest>
 #include <QTreeView>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "analysis/advisor_page.h"
 #include "analysis/evidence_sheet.h"
@@ -29,58 +25,13 @@
 #include "analysis/owners.h"
 #include "analysis/timeline_chart.h"
 #include "core/coupling.h"
-#include "core/index.h"
 #include "core/period.h"
-#include "core/runner.h"
-#include "core/store.h"
-
-namespace {
-
-template <class Work>
-double milliseconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double middle(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Median of `runs` runs of `work`, each after `prepare` (not timed).
-double timed(const std::function<void()>& work, int runs = 9, const std::function<void()>& prepare = {}) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    if (prepare) prepare();
-    times.push_back(milliseconds(work));
-  }
-  return middle(times);
-}
-
-void print(const char* what, double ms, double target) {
-  std::printf("%-52s %8.2f ms  (target %g ms)%s\n", what, ms, target, ms <= target ? "" : "  OVER");
-}
-
-void load(Store& s, const QString& root) {
-  const Report report = fetch({"overview", root, ""});
-  s.setIndex(std::make_shared<const Index>(report));
-  s.setReport(report);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-    for (const char* noise : {"propagateSizeHints", "grabbing the keyboard", "raise()"})
-      if (text.contains(QLatin1String(noise))) return;
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-  });
+  quietOffscreen();
   QApplication app(argc, argv);
-  const QString root = QString::fromStdString(benchRepository(argc, argv));
   Store s;
-  load(s, root);
+  openBenchRepository(s, argc, argv);
   const Report& r = *s.report();
   std::printf("report: %lld commits, %lld files\n", qlonglong(r.Commits.size()), qlonglong(r.Files.size()));
 
@@ -157,10 +108,14 @@ int main(int argc, char** argv) {
 
   // The timeline of a 10,000-revision file in its own repository.
   const std::string longRoot =
-      (std::filesystem::path(root.toStdString()).parent_path() / "long-file-30000").string();
+      (std::filesystem::path(r.Root.toStdString()).parent_path() / "long-file-30000").string();
   if (!std::filesystem::exists(longRoot)) makeLongFileRepository(longRoot, 30000, 2000);
   Store t;
-  load(t, QString::fromStdString(longRoot));
+  {
+    const Report report = fetch({"overview", QString::fromStdString(longRoot), ""});
+    t.setIndex(std::make_shared<const Index>(report));
+    t.setReport(report);
+  }
   const QString longFile = QString::fromUtf8(kLongFile);
   t.setPath(longFile);
   const Report answer = fetch({"timeline", t.report()->Root, t.report()->Tip, longFile});
