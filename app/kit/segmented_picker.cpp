@@ -49,3 +49,7 @@ void SegmentedPicker::setCurrent(int index) {
   }
   restyle();
 }
+
+void SegmentedPicker::setChoice(int index, const QString& text) {
+  if (auto* button = group_->button(index)) button->setText(text);
+}

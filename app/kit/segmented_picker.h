@@ -16,6 +16,8 @@ class SegmentedPicker : public QWidget {
 
   int current() const;
   void setCurrent(int index);
+  // Renames one choice, such as a count in its title.
+  void setChoice(int index, const QString& text);
 
  signals:
   void chosen(int index);
