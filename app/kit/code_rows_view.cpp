@@ -33,6 +33,39 @@ QColor withAlpha(QColor color, float alpha) {
   return color;
 }
 
+// Drops the parts of the changed span that find marks cover (the mark is
+// drawn there anyway): two translucent backgrounds meeting inside a mark at a
+// fractional x leave a seam.
+void clearSpanUnderMarks(Highlighted& colours) {
+  auto& formats = colours.formats;
+  const qsizetype marks = colours.tokens + colours.spans;
+  if (colours.spans == 0 || marks == formats.size()) return;
+  QList<QTextLayout::FormatRange> kept;
+  const auto keep = [&](const QTextLayout::FormatRange& span, int from, int to) {
+    QTextLayout::FormatRange part = span;
+    part.start = from;
+    part.length = to - from;
+    kept.append(part);
+  };
+  for (qsizetype k = colours.tokens; k < marks; ++k) {
+    const QTextLayout::FormatRange span = formats[k];
+    const int end = span.start + span.length;
+    int from = span.start;
+    for (qsizetype m = marks; m < formats.size() && from < end; ++m) {
+      const int first = formats[m].start;
+      const int last = first + formats[m].length;
+      if (last <= from) continue;
+      if (first >= end) break;
+      if (first > from) keep(span, from, first);
+      from = std::max(from, last);
+    }
+    if (from < end) keep(span, from, end);
+  }
+  formats.remove(colours.tokens, colours.spans);
+  for (qsizetype k = 0; k < kept.size(); ++k) formats.insert(colours.tokens + k, kept[k]);
+  colours.spans = kept.size();
+}
+
 }  // namespace
 
 CodeRowsView::CodeRowsView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -173,6 +206,7 @@ CodeRowsView::Cell CodeRowsView::layCell(const std::optional<CodeLine>& line, bo
   cell.header = header;
   if (!line) return cell;
   cell.colours = highlighted(*line, query_, header, codeColors(palette()));
+  clearSpanUnderMarks(cell.colours);
   const QString& text = line->text;
   if (text.size() > longLine) {
     cell.breaks = columnBreaks(text, perLine(width));
