@@ -18,6 +18,7 @@
 #include "kit/divider.h"
 #include "kit/follow_palette.h"
 #include "kit/panel.h"
+#include "kit/segmented_picker.h"
 #include "kit/spinner.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
@@ -35,17 +36,6 @@ QToolButton* toolButton(const QString& symbolName, const QString& help, QWidget*
   button->setIcon(symbol(symbolName));
   button->setAutoRaise(true);
   button->setToolTip(help);
-  button->setFocusPolicy(Qt::TabFocus);
-  return button;
-}
-
-QToolButton* segment(const QString& text, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setText(text);
-  button->setCheckable(true);
-  button->setAutoExclusive(true);
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
@@ -79,16 +69,13 @@ CodeViewer::CodeViewer(const QString& content, bool patch, QWidget* parent)
   auto* tools = new QHBoxLayout(bar);
   tools->setContentsMargins(10, 10, 10, 10);
   tools->setSpacing(6);
-  picker_ = new QWidget(bar);
+  // The kit's picker: the current choice stands out in either appearance.
+  picker_ = new SegmentedPicker({tr("Split"), tr("Unified")}, split_ ? 0 : 1, bar);
   picker_->setAccessibleName(tr("Diff"));
   picker_->setFixedWidth(145);
-  auto* segments = new QHBoxLayout(picker_);
-  segments->setContentsMargins(0, 0, 0, 0);
-  segments->setSpacing(0);
-  splitButton_ = segment(tr("Split"), picker_);
-  unifiedButton_ = segment(tr("Unified"), picker_);
-  segments->addWidget(splitButton_);
-  segments->addWidget(unifiedButton_);
+  const QList<QToolButton*> segments = picker_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+  splitButton_ = segments.value(0);
+  unifiedButton_ = segments.value(1);
   tools->addWidget(picker_);
   glass_ = new QLabel(bar);
   tools->addWidget(glass_);
@@ -147,8 +134,7 @@ CodeViewer::CodeViewer(const QString& content, bool patch, QWidget* parent)
   connect(smaller_, &QToolButton::clicked, this, &CodeViewer::smaller);
   connect(larger_, &QToolButton::clicked, this, &CodeViewer::larger);
   connect(findButton_, &QToolButton::clicked, this, &CodeViewer::focusFind);
-  connect(splitButton_, &QToolButton::clicked, this, [] { Settings::shared().set(splitKey, true); });
-  connect(unifiedButton_, &QToolButton::clicked, this, [] { Settings::shared().set(splitKey, false); });
+  connect(picker_, &SegmentedPicker::chosen, this, [](int index) { Settings::shared().set(splitKey, index == 0); });
   connect(&Settings::shared(), &Settings::changed, this, &CodeViewer::follow);
 
   followPalette(this, [this] { restyle(); });
@@ -267,8 +253,7 @@ void CodeViewer::search() {
 
 void CodeViewer::sync() {
   picker_->setVisible(patch_);
-  splitButton_->setChecked(split_);
-  unifiedButton_->setChecked(!split_);
+  picker_->setCurrent(split_ ? 0 : 1);
   titles_->setVisible(patch_ && split_);
   const bool finding = !query_.isEmpty();
   const bool found = !matches_.isEmpty();

@@ -24,6 +24,7 @@ class CodeRowsView;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class SegmentedPicker;
 class Spinner;
 
 class CodeViewer : public QWidget {
@@ -109,7 +110,7 @@ class CodeViewer : public QWidget {
   QLabel* counter_;
   QToolButton* splitButton_;
   QToolButton* unifiedButton_;
-  QWidget* picker_;
+  SegmentedPicker* picker_;
   QToolButton* previous_;
   QToolButton* next_;
   QToolButton* clear_;
