@@ -2,10 +2,12 @@
 // and dark: one row per page and state.
 
 #include <QComboBox>
+#include <QPointer>
 
 #include <QTreeView>
 #include <QVariantAnimation>
 
+#include "analysis/inspector.h"
 #include "machine/code_map.h"
 #include "machine/code_map_area.h"
 #include "machine/machine.h"
@@ -71,6 +73,18 @@ Machine& machineAt(Page& page, Store& s, int mode, qint64 step, const QString& p
   return settle(m);
 }
 
+// Selects a path and waits for the inspector's co-change rows, so the panel
+// is laid out around them when the shot comes.
+void selectShown(Page& page, Store& s, const QString& path) {
+  s.select(path);
+  QCoreApplication::processEvents();
+  auto* inspector = page.window()->findChild<Inspector*>();
+  if (!inspector || !inspector->pairs()) return;
+  QPointer<Pairs> pairs = inspector->pairs();
+  QVERIFY(QTest::qWaitFor([&] { return !pairs || (pairs->jobs().key() == pairsKey(s) && !pairs->jobs().busy()); }, 60000));
+  QCoreApplication::processEvents();
+}
+
 qint64 tip(Store& s) { return s.report()->Timeline.size() - 1; }
 
 }  // namespace
@@ -85,7 +99,7 @@ const QList<ShotRow> rows = {
     {PageId::CodeMap, "owner",
      [](Page& p, Store& s) {
        fresh(p, s).colorPicker()->setCurrentIndex(5);
-       s.select("Sources/Duzez.swift");
+       selectShown(p, s, QStringLiteral("Sources/Duzez.swift"));
      }},
     {PageId::CodeMap, "web", [](Page& p, Store& s) { fresh(p, s), mapArea(p)->setPrefix("web/"); }},
     {PageId::CodeMap, "zoom",
