@@ -13,6 +13,7 @@
 #include "core/presentation.h"
 #include "core/store.h"
 #include "kit/appearance.h"
+#include "kit/follow_palette.h"
 #include "kit/type_scale.h"
 #include "machine/code_map_area.h"
 #include "machine/code_map_legend.h"
@@ -87,18 +88,7 @@ CodeMap::CodeMap(Store& s, QList<File> files, QWidget* parent) : Page(PageId::Co
   connect(area_, &CodeMapArea::prefixChanged, this, &CodeMap::refreshHeader);
   refreshHeader();
   refreshFooter();
-  dimFooter();
-}
-
-void CodeMap::dimFooter() {
-  QPalette dim = palette();
-  dim.setColor(QPalette::WindowText, secondary(palette()));
-  footer_->setPalette(dim);
-}
-
-void CodeMap::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) dimFooter();
-  Page::changeEvent(event);
+  followColor(footer_, secondary);
 }
 
 void CodeMap::setSnapshot(QList<File> files, TreeDelta delta, QString revision, double seconds) {

@@ -48,13 +48,10 @@ class CodeMap : public Page {
  protected:
   void showEvent(QShowEvent* event) override;
   void storeChanged() override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void refreshHeader();
   void refreshFooter();
-  // The footer in the secondary style of the current appearance.
-  void dimFooter();
 
   CodeMapArea* area_;
   QPushButton* breadcrumb_;
