@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QTest>
 
 #include "core/date_style.h"
 #include "core/store.h"
 #include "demo_store.h"
+#include "git_repo.h"
 #include "film/destination.h"
 #include "film/export_movie.h"
 #include "film/film_sources.h"
@@ -222,6 +224,36 @@ class ExportMovieTest : public QObject {
     QVERIFY(waitForPreview(lacking));
     QVERIFY(lacking.previewReady());
     QVERIFY(leftovers(folder.path()).isEmpty());
+  }
+
+  void aTimelineOfOneCommit() {
+    QTemporaryDir folder;
+    const QString root = makeRepo(folder.filePath("one"), 1);
+    Store one;
+    const QUuid before = one.scanID();
+    one.load(root);
+    QVERIFY(QTest::qWaitFor([&] { return one.report() && one.status().isEmpty() && one.scanID() != before; }, 60000));
+    ExportMovie sheet(one, *one.report());
+    QCOMPARE(sheet.options().start, 0);
+    QCOMPARE(sheet.options().end, 0);
+    QCOMPARE(sheet.options().indices(), QList<int>{0});
+    const QList<QSlider*> sliders = sheet.findChildren<QSlider*>();
+    QCOMPARE(sliders.value(0)->maximum(), 1);
+    QVERIFY(!sliders.value(0)->isEnabled());
+    FilmOptions growth = sheet.options();
+    growth.growth = true;
+    sheet.setOptions(growth);
+    for (const int at : {0, 1, 2}) {
+      sheet.setPreviewIndex(at);
+      QVERIFY(waitForPreview(sheet));
+      QVERIFY(sheet.previewReady());
+    }
+    const QString path = folder.filePath("one.mp4");
+    sheet.chooseDestination = [path] { return path; };
+    sheet.save();
+    QVERIFY(waitForExport(sheet));
+    QCOMPARE(sheet.error(), QString());
+    QCOMPARE(probe(path).frames, 240);
   }
 
   void theTimeMachineOpensTheSheet() {
