@@ -1,6 +1,7 @@
 #include "code/search_page.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -100,7 +101,8 @@ Search::Search(Store& s, const Report& r, QWidget* parent)
   files_->viewport()->setAttribute(Qt::WA_Hover);
   files_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(files_, &QListView::clicked, this, [this](const QModelIndex& index) { openFile(index.row()); });
-  connect(files_, &QListView::activated, this, [this](const QModelIndex& index) { openFile(index.row()); });
+  // Return opens the current row; `activated` would also come after a click's double click.
+  files_->installEventFilter(this);
   filesColumn->addWidget(files_, 1);
   results_->addWidget(filesView);
 
@@ -199,6 +201,17 @@ void Search::showFilePage(int page) {
   next_->setEnabled(paging.hasNext());
   filesModel_->setRows(matchedFiles_.mid(paging.start(), historyPageSize));
   files_->scrollToTop();
+}
+
+bool Search::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == files_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && files_->currentIndex().isValid()) {
+      openFile(files_->currentIndex().row());
+      return true;
+    }
+  }
+  return Page::eventFilter(watched, event);
 }
 
 QList<File> Search::shownFiles() const { return filesModel_->rows(); }

@@ -62,6 +62,7 @@ class Search : public Page {
 
  protected:
   void storeChanged() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void setRequest(const QString& request);

@@ -150,6 +150,38 @@ class SearchTest : public QObject {
     s.setTitle(QString());
   }
 
+  // A click, a double click or Return on a file row asks for its text once.
+  void opensAFileOncePerGesture_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("click") << u"click"_qs;
+    QTest::newRow("double click") << u"double click"_qs;
+    QTest::newRow("return") << u"return"_qs;
+  }
+  void opensAFileOncePerGesture() {
+    QFETCH(QString, gesture);
+    Search page(s, *s.report());
+    page.resize(900, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QListView* list = page.fileList();
+    const QModelIndex first = list->model()->index(0, 0);
+    const QPoint at = list->visualRect(first).center();
+    QSignalSpy asked(&s, &Store::titleChanged);
+    if (gesture == u"click") {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else if (gesture == u"double click") {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      list->setCurrentIndex(first);
+      QTest::keyClick(list, Qt::Key_Return);
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(s.title(), page.shownFiles().first().Path);
+    QVERIFY(waitForDetail(s));
+    s.setTitle(QString());
+  }
+
   void keysEngineSearchesByTheirText() {
     QTemporaryDir home;
     const QString root = makeHistory(home.filePath("repo"));
