@@ -10,12 +10,13 @@
 #include <QVBoxLayout>
 
 #include "architecture/findings_delegate.h"
+#include "architecture/waiting_view.h"
 #include "code/history_list.h"
 #include "core/presentation.h"
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/follow_palette.h"
-#include "kit/spinner.h"
+#include "kit/list_look.h"
 #include "kit/type_scale.h"
 #include "kit/unavailable_view.h"
 
@@ -23,19 +24,6 @@ namespace {
 
 enum Shown { loadingState, failedState, resultState };
 
-QWidget* loadingView(QWidget* parent) {
-  auto* view = new QWidget(parent);
-  auto* column = new QVBoxLayout(view);
-  column->addStretch(1);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(new Spinner(20, view));
-  row->addWidget(new QLabel(QStringLiteral("Analyzing architecture…"), view));
-  row->addStretch(1);
-  column->addLayout(row);
-  column->addStretch(1);
-  return view;
-}
 
 }  // namespace
 
@@ -73,7 +61,7 @@ ArchitectureInsights::ArchitectureInsights(Store& s, const Report& r, QWidget* p
   track(analysis_);
   auto* column = new QVBoxLayout(this);
   column->addWidget(stack_);
-  stack_->addWidget(loadingView(stack_));
+  stack_->addWidget(waitingView(QStringLiteral("Analyzing architecture…"), stack_));
 
   failure_->setWordWrap(true);
   failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -121,14 +109,9 @@ ArchitectureInsights::ArchitectureInsights(Store& s, const Report& r, QWidget* p
   list_->setModel(model_);
   auto* delegate = new FindingsDelegate(*list_, [this] { return kind_; });
   list_->setItemDelegate(delegate);
-  list_->setFrameShape(QFrame::NoFrame);
+  plainList(list_);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setMouseTracking(true);
-  list_->viewport()->setAttribute(Qt::WA_Hover);
-  list_->setAutoFillBackground(false);
-  list_->viewport()->setAutoFillBackground(false);
   connect(delegate, &FindingsDelegate::pressed, this, &ArchitectureInsights::act);
   rows_->addWidget(list_);
   layout->addWidget(rows_, 1);

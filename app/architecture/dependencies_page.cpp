@@ -15,14 +15,15 @@
 #include "architecture/dependencies_model.h"
 #include "architecture/dependency_canvas.h"
 #include "architecture/node_row_delegate.h"
+#include "architecture/waiting_view.h"
 #include "core/presentation.h"
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/elided_label.h"
 #include "kit/follow_palette.h"
+#include "kit/list_look.h"
 #include "kit/panel.h"
 #include "kit/segmented_picker.h"
-#include "kit/spinner.h"
 #include "kit/symbols.h"
 #include "kit/type_scale.h"
 #include "kit/unavailable_view.h"
@@ -40,19 +41,6 @@ QLabel* caption(const QString& text, QWidget* parent) {
   return label;
 }
 
-QWidget* loadingView(QWidget* parent) {
-  auto* view = new QWidget(parent);
-  auto* column = new QVBoxLayout(view);
-  column->addStretch(1);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(new Spinner(20, view));
-  row->addWidget(new QLabel(QStringLiteral("Resolving local imports…"), view));
-  row->addStretch(1);
-  column->addLayout(row);
-  column->addStretch(1);
-  return view;
-}
 
 }  // namespace
 
@@ -86,7 +74,7 @@ Dependencies::Dependencies(Store& s, const Report& r, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->addWidget(states_);
 
-  states_->addWidget(loadingView(states_));
+  states_->addWidget(waitingView(QStringLiteral("Resolving local imports…"), states_));
   failureText_->setWordWrap(true);
   failureText_->setTextFormat(Qt::PlainText);
   failureText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -207,13 +195,9 @@ QListView* Dependencies::nodeList(NodeListModel* model) {
   list->setModel(model);
   list->setItemDelegate(new NodeRowDelegate(list));
   list->setUniformItemSizes(true);
-  list->setFrameShape(QFrame::NoFrame);
+  plainList(list);
   list->setSelectionMode(QAbstractItemView::NoSelection);
-  list->setMouseTracking(true);
-  list->viewport()->setAttribute(Qt::WA_Hover);
   list->setCursor(Qt::PointingHandCursor);
-  list->setAutoFillBackground(false);
-  list->viewport()->setAutoFillBackground(false);
   const auto choose = [this](const QModelIndex& index) {
     if (!index.isValid()) return;
     select(index.data().toString());

@@ -29,12 +29,6 @@ struct Finding {
 struct Findings {
   enum Kind { HiddenCoupling, LargeFiles, Churn, Ownership, Growth, Cycles, KindCount };
 
-  struct Pair {
-    QString a;  // sorts before b
-    QString b;
-    bool operator==(const Pair&) const = default;
-  };
-
   Findings() = default;
   Findings(const Report& report, const ModuleGraph& graph, const QDateTime& cutoff,
            qint64 budget = 200000);
@@ -44,8 +38,6 @@ struct Findings {
   // The commits the co-change counts took in with two or more analysed files, newest first.
   QList<Commit> sample;
 };
-
-size_t qHash(const Findings::Pair& pair, size_t seed = 0);
 
 // The commits of `sample` that change every one of `paths`, in their order.
 QList<Commit> touchingAll(const QList<Commit>& sample, const QStringList& paths);
