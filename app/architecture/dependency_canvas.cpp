@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -158,6 +159,16 @@ void DependencyCanvas::paintEvent(QPaintEvent* event) {
     return std::pair<int, int>(first, last);
   };
 
+  QPen runPen;
+  QList<QLineF> run;
+  QSet<quint64> runSeen;
+  const auto flush = [&] {
+    if (run.isEmpty()) return;
+    painter.setPen(runPen);
+    painter.drawLines(run);
+    run.clear();
+    runSeen.clear();
+  };
   // Links first, behind everything. A link reaches the centre, so a long
   // column draws only the links whose ends or paths cross the exposed band.
   for (const bool users : {true, false}) {
@@ -170,10 +181,33 @@ void DependencyCanvas::paintEvent(QPaintEvent* event) {
       const double low = std::min(end.y(), c.y());
       const double high = std::max(end.y(), c.y());
       if (high < exposed.top() || low > exposed.bottom()) continue;
-      painter.setPen(QPen(linkColor(keys[j]), linkWidth(keys[j])));
-      painter.drawLine(c, end);
+      // Runs of links with the same pen go to the painter at once, in order.
+      const QPen pen(linkColor(keys[j]), linkWidth(keys[j]));
+      if (pen != runPen) flush();
+      runPen = pen;
+      // Only the part inside the band: long links would cost the stroker their full length.
+      const auto at = [&](double y) {
+        return QPointF(c.x() + (end.x() - c.x()) * (y - c.y()) / (end.y() - c.y()), y);
+      };
+      QPointF a = c;
+      QPointF b = end;
+      if (end.y() != c.y()) {
+        const double top = std::max(low, exposed.top());
+        const double bottom = std::min(high, exposed.bottom());
+        a = at(end.y() > c.y() ? top : bottom);
+        b = at(end.y() > c.y() ? bottom : top);
+      }
+      // Far rows' links cross the band at nearly the same pixels: a segment
+      // that matches an earlier one of the run to half a pixel adds nothing.
+      const auto half = [](double v) { return quint64(qint64(std::lround(v * 2)) & 0xffff); };
+      const quint64 seen = half(a.x()) << 48 | half(a.y() - exposed.top()) << 32 | half(b.x()) << 16 |
+                           half(b.y() - exposed.top());
+      if (runSeen.contains(seen)) continue;
+      runSeen.insert(seen);
+      run.append(QLineF(a, b));
     }
   }
+  flush();
 
   const QFont peerFont = fontFor(TextStyle::caption, true);
   const QColor background = palette().color(QPalette::Base);

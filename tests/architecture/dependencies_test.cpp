@@ -3,6 +3,7 @@
 // back, the modes, search, the Cycles menu, its buttons, and the states of a
 // repository without modules and of a failing graph request.
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "architecture/dependency_canvas.h"
 #include "core/presentation.h"
 #include "core/store.h"
+#include "kit/appearance.h"
 #include "kit/colors.h"
 #include "kit/unavailable_view.h"
 #include "support/demo_store.h"
@@ -135,6 +137,44 @@ class DependenciesTest : public QObject {
     QCOMPARE(s_.path(), QStringLiteral("web/view.ts"));
   }
 
+  void canvasGeometry_data() {
+    QTest::addColumn<int>("users");
+    QTest::addColumn<int>("imports");
+    QTest::addColumn<int>("height");
+    QTest::newRow("alone") << 0 << 0 << 186;
+    QTest::newRow("one importer") << 1 << 0 << 186;
+    QTest::newRow("seven and two") << 7 << 2 << 434;
+  }
+  void canvasGeometry() {
+    QFETCH(int, users);
+    QFETCH(int, imports);
+    QFETCH(int, height);
+    auto graph = std::make_shared<ModuleGraph>();
+    ModuleNode& centre = graph->Nodes["c"];
+    centre.Files = {"c.go"};
+    centre.Cycle = 2;
+    for (int i = 0; i < users; ++i) centre.Users.append(QStringLiteral("u%1").arg(i));
+    for (int i = 0; i < imports; ++i) centre.Imports.append(QStringLiteral("i%1").arg(i));
+    graph->Nodes["i0"] = ModuleNode{{"i0.go"}, {}, {"c"}, 2};
+    graph->Nodes["i1"] = ModuleNode{{"i1.go"}, {}, {"c"}, 1};
+    DependencyCanvas canvas;
+    canvas.resize(624, 10);
+    canvas.setModule("c", graph);
+    QCOMPARE(canvas.areaHeight(), height);
+    const QPointF middle = canvas.centre();
+    if (users == 1) QCOMPARE(canvas.linkEnd(true, 0), QPointF(12 + 600 * 0.16, middle.y()));
+    if (imports == 2) {
+      QCOMPARE(canvas.linkEnd(false, 0).y(), middle.y() - 31);
+      QCOMPARE(canvas.linkEnd(false, 1).y(), middle.y() + 31);
+      QCOMPARE(canvas.linkColor("i0"), systemColor(SystemColor::Orange, false));
+      QCOMPARE(canvas.linkColor("i1"), Color::iris());
+    }
+    QCOMPARE(canvas.linkWidth("i0"), 1.5);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    QVERIFY(!canvas.grab().isNull());
+  }
+
   void aRepositoryWithoutModules() {
     QTemporaryDir dir;
     const QString root = makeRepo(dir.path() + QStringLiteral("/plain"), 2);
@@ -148,6 +188,15 @@ class DependenciesTest : public QObject {
     QVERIFY(empty->isVisibleTo(&page));
     QCOMPARE(empty->title(), QStringLiteral("No supported modules"));
     QVERIFY(!page.findChild<QLineEdit*>()->isVisibleTo(&page));
+    page.resize(900, 500);
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    for (const bool dark : {false, true}) {
+      QApplication::setPalette(paletteFor(dark, dark ? Color::iris() : systemColor(SystemColor::Indigo)));
+      for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+      QVERIFY(page.grab().save(QStringLiteral(SCREENSHOT_DIR "/dependencies-no-modules-%1.png")
+                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+    }
+    QApplication::setPalette(paletteFor(false, systemColor(SystemColor::Indigo)));
   }
 
   void aFailingGraphRequestShowsItsText() {
