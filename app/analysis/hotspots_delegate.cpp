@@ -15,6 +15,7 @@ constexpr int gap = 12;     // between rows
 constexpr int pathLine = 16;
 constexpr int barLine = 4;  // the bar's thickness
 constexpr int content = pathLine + 3 + barLine;
+constexpr int cellMargin = 2;  // keeps neighbouring counts apart
 
 }  // namespace
 
@@ -76,8 +77,10 @@ void HotspotsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   for (size_t i = 0; i < hotspotColumns.size(); ++i) {
     const int width = hotspotColumns[i].width;
     painter->setPen(cells[i].color);
+    // A count wider than its column is shortened at its end, never cut at both sides.
     painter->drawText(QRect(x, band.top(), width, band.height()), Qt::AlignCenter,
-                      index.data(cells[i].role).toString());
+                      painter->fontMetrics().elidedText(index.data(cells[i].role).toString(), Qt::ElideRight,
+                                                        width - 2 * cellMargin));
     x += width + hotspotSpacing;
   }
   painter->restore();

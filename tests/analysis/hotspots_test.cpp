@@ -5,12 +5,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
+#include "analysis/hotspots_delegate.h"
 #include "analysis/hotspots_model.h"
 #include "analysis/hotspots_page.h"
 #include "core/store.h"
@@ -160,6 +162,36 @@ class HotspotsTest : public QObject {
     QVERIFY(settled.wait(timeout));
     QCOMPARE(page.options().cutoff, s.cutoff());
     QVERIFY(page.model().rowCount() < 3);
+  }
+
+  // Counts too wide for their column are shortened inside it, not cut off at
+  // both edges: each column's outermost pixels show only the row's background.
+  void wideCountsKeepToTheirColumns() {
+    Stats huge;
+    huge.add = 4'000'000'000;
+    huge.del = 3'000'000'000;
+    HotspotsModel model;
+    model.setListing({{QStringLiteral("a")}, {{QStringLiteral("a"), huge}}, 1});
+    QListView list;
+    list.setModel(&model);
+    list.setItemDelegate(new HotspotsDelegate(&list));
+    list.setFrameShape(QFrame::NoFrame);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.resize(900, 80);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QImage shot = list.viewport()->grab().toImage();
+    const QRect row = list.visualRect(model.index(0));
+    int trailing = 0;
+    for (const HotspotColumn& column : hotspotColumns) trailing += column.width + hotspotSpacing;
+    int x = row.width() - trailing + hotspotSpacing;
+    for (const HotspotColumn& column : hotspotColumns) {
+      for (const int edge : {x, x + column.width - 1})
+        for (int y = row.top(); y <= row.bottom(); ++y)
+          QVERIFY2(shot.pixel(edge, y) == shot.pixel(edge, row.top()),
+                   qPrintable(QStringLiteral("%1 cut at %2, %3").arg(QString::fromUtf8(column.title)).arg(edge).arg(y)));
+      x += column.width + hotspotSpacing;
+    }
   }
 
   void rowClickSelects() {
