@@ -20,6 +20,7 @@
 #include "kit/appearance.h"
 #include "kit/colors.h"
 #include "kit/unavailable_view.h"
+#include "page_support.h"
 #include "support/demo_store.h"
 #include "support/git_repo.h"
 #include "support/pinned.h"
@@ -28,11 +29,6 @@
 namespace {
 
 const Pinned pinned("UTC", "en_US.UTF-8");
-
-bool settle(Page& page) {
-  QSignalSpy spy(&page, &Page::settled);
-  return page.isSettled() || spy.wait(60000);
-}
 
 }  // namespace
 
@@ -189,21 +185,12 @@ class DependenciesTest : public QObject {
     QCOMPARE(empty->title(), QStringLiteral("No supported modules"));
     QVERIFY(!page.findChild<QLineEdit*>()->isVisibleTo(&page));
     page.resize(900, 500);
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    for (const bool dark : {false, true}) {
-      QApplication::setPalette(paletteFor(dark, dark ? Color::iris() : systemColor(SystemColor::Indigo)));
-      for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
-      QVERIFY(page.grab().save(QStringLiteral(SCREENSHOT_DIR "/dependencies-no-modules-%1.png")
-                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
-    }
-    QApplication::setPalette(paletteFor(false, systemColor(SystemColor::Indigo)));
+    QVERIFY(shootLightAndDark(page, QStringLiteral("dependencies-no-modules")));
   }
 
   void aFailingGraphRequestShowsItsText() {
     Store bare;
-    Report elsewhere;
-    elsewhere.Root = QDir::tempPath() + QStringLiteral("/no-such-repository-here");
-    elsewhere.Tip = QString(40, QLatin1Char('a'));
+    const Report elsewhere = unreachableReport();
     Dependencies page(bare, elsewhere);
     page.show();
     QVERIFY(settle(page));

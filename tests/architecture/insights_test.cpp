@@ -22,6 +22,7 @@
 #include "kit/appearance.h"
 #include "kit/colors.h"
 #include "kit/unavailable_view.h"
+#include "page_support.h"
 #include "support/demo_store.h"
 #include "support/pinned.h"
 #include "support/shown_texts.h"
@@ -29,11 +30,6 @@
 namespace {
 
 const Pinned pinned("UTC", "en_US.UTF-8");
-
-bool settle(Page& page) {
-  QSignalSpy spy(&page, &Page::settled);
-  return page.isSettled() || spy.wait(60000);
-}
 
 QList<qsizetype> counts(const Findings& found) {
   QList<qsizetype> sizes;
@@ -156,17 +152,7 @@ class InsightsTest : public QObject {
       QVERIFY(QTest::qWaitFor([&] { return sheet->isVisible(); }));
       QCOMPARE(page->evidenceList()->model()->rowCount(), 19);
       if (!escape) {
-        const QDir dir;
-        dir.mkpath(QStringLiteral(SCREENSHOT_DIR));
-        for (const bool dark : {false, true}) {
-          // Windows take the application's palette, as the appearance setting sets it.
-          QApplication::setPalette(paletteFor(dark, dark ? Color::iris() : systemColor(SystemColor::Indigo)));
-          for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
-          const QString name = QStringLiteral(SCREENSHOT_DIR "/sheet-evidence-%1.png")
-                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-          QVERIFY(sheet->grab().save(name));
-        }
-        QApplication::setPalette(paletteFor(false, systemColor(SystemColor::Indigo)));
+        QVERIFY(shootLightAndDark(*sheet, QStringLiteral("sheet-14-architecture-insights-evidence")));
         QTest::mouseClick(sheet->findChild<QPushButton*>(), Qt::LeftButton);
       } else {
         QTest::keyClick(sheet, Qt::Key_Escape);
@@ -191,9 +177,7 @@ class InsightsTest : public QObject {
 
   void aFailingGraphRequestShowsItsText() {
     Store bare;
-    Report elsewhere;
-    elsewhere.Root = QDir::tempPath() + QStringLiteral("/no-such-repository-here");
-    elsewhere.Tip = QString(40, QLatin1Char('a'));
+    const Report elsewhere = unreachableReport();
     ArchitectureInsights page(bare, elsewhere);
     page.show();
     QVERIFY(settle(page));

@@ -16,6 +16,7 @@
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/colors.h"
+#include "page_support.h"
 #include "support/demo_store.h"
 #include "support/pinned.h"
 #include "support/shown_texts.h"
@@ -158,19 +159,9 @@ class NetworkTest : public QObject {
 
     // Shots light and dark, without and with a peer under the pointer.
     network.resize(760, 420);
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    for (const bool dark : {false, true}) {
-      QApplication::setPalette(paletteFor(dark, dark ? Color::iris() : systemColor(SystemColor::Indigo)));
-      for (const QString& focus : {QString(), rows.last().path}) {
-        network.enter(focus);
-        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
-        const QString name = QStringLiteral(SCREENSHOT_DIR "/network-web-index%1-%2.png")
-                                 .arg(focus.isEmpty() ? QString() : QStringLiteral("-focus"),
-                                      dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        QVERIFY(network.grab().save(name));
-      }
-    }
-    QApplication::setPalette(paletteFor(false, systemColor(SystemColor::Indigo)));
+    QVERIFY(shootLightAndDark(network, QStringLiteral("network-web-index")));
+    QVERIFY(shootLightAndDark(network, QStringLiteral("network-web-index-focus"),
+                              [&] { network.enter(rows.last().path); }));
   }
 };
 
