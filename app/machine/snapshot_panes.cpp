@@ -41,6 +41,8 @@ SnapshotPanes::SnapshotPanes(Store& s, const Report& r, QWidget* parent)
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree_->setFocusPolicy(Qt::StrongFocus);
   tree_->setAccessibleName(tr("Files"));
+  tree_->setMouseTracking(true);
+  tree_->viewport()->setAttribute(Qt::WA_Hover);
   stack->addWidget(tree_, 1);
   addWidget(column);
   addWidget(viewer_);

@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include "analysis/inspector.h"
+#include "core/runner.h"
 #include "machine/code_map.h"
 #include "machine/code_map_area.h"
 #include "machine/machine.h"
@@ -128,9 +129,17 @@ const QList<ShotRow> rows = {
        m.press(machine::Transport::Back);
        settle(m);
      }},
-    // Right after a move, before the snapshot is displayed: the shot comes at once.
+    // After a move, before the snapshot is displayed. The engine is out of
+    // reach for the move, so the page stays loading; the alert is dismissed.
     {PageId::TimeMachine, "loading",
-     [](Page& p, Store& s) { machineAt(p, s, machine::Map, tip(s), "README.md"), s.setStep(tip(s) - 5); }},
+     [](Page& p, Store& s) {
+       machineAt(p, s, machine::Map, tip(s), "README.md");
+       setEnginePath(QStringLiteral("/nonexistent/tessary"));
+       s.setStep(tip(s) - 5);
+       if (!QTest::qWaitFor([&] { return !s.error().isEmpty(); }, 60000)) qWarning("the load did not fail");
+       setEnginePath(QStringLiteral(TESSARY_PATH));
+       s.setError(QString());
+     }},
     {PageId::TimeMachine, "source",
      [](Page& p, Store& s) {
        Machine& m = machineAt(p, s, machine::Source, tip(s), "README.md");
