@@ -229,7 +229,9 @@ void Overview::showRows(const OverviewModel& model) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(new Dot(language.color));
-    line->addWidget(new QLabel(language.name));
+    auto* name = new QLabel(language.name);
+    name->setTextFormat(Qt::PlainText);  // a name made from a file's extension is data
+    line->addWidget(name);
     line->addStretch(1);
     auto* share = new QLabel(language.share);
     share->setFont(fontFor(TextStyle::body, true));

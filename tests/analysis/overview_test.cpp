@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QMouseEvent>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "core/date_style.h"
 #include "core/store.h"
 #include "support/demo_store.h"
+#include "support/git_repo.h"
 #include "support/pinned.h"
 
 namespace {
@@ -153,6 +155,29 @@ class OverviewTest : public QObject {
     QCOMPARE(chart->scrolledTo(), chart->window().start);
     QCOMPARE(chart->window().visible, 7 * 86400LL * 1000);
     s.setDays(0);
+  }
+
+  // A language named after a file's own extension is data: shown as it is,
+  // never read as markup.
+  void languageNamesArePlainText() {
+    QTemporaryDir dir;
+    const QString repo = dir.path() + QStringLiteral("/repo");
+    QVERIFY(writeFile(repo + QStringLiteral("/x.<i>y"), "one\n"));
+    git(repo, {"init", "-q"});
+    git(repo, {"add", "."});
+    git(repo, {"commit", "-q", "-m", "First"});
+    Store own;
+    const QUuid before = own.scanID();
+    own.load(repo);
+    QVERIFY(QTest::qWaitFor([&] { return own.report() && own.status().isEmpty() && own.scanID() != before; }, timeout));
+    Overview page(own, *own.report());
+    const QString name = QStringLiteral("<I>Y");
+    QLabel* shown = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>())
+      if (label->text() == name) shown = label;
+    QVERIFY(shown);
+    // Read as markup, the label would be as wide as a slanted "Y".
+    QVERIFY(shown->sizeHint().width() >= shown->fontMetrics().horizontalAdvance(name));
   }
 };
 
