@@ -215,7 +215,7 @@ void Dependencies::storeChanged() {
 }
 
 void Dependencies::loadGraph() {
-  if (graph_ && graphJobs_.key().endsWith(r_.Tip)) return;
+  if (graph_) return;  // the graph of this page's tip has arrived
   store().graph(r_, graphJobs_, [this](const Outcome<ModuleGraph>& outcome) {
     if (!outcome.ok()) {
       if (outcome.error().cancelled()) return;
