@@ -14,6 +14,7 @@
 #include "analysis/coupling_model.h"
 #include "kit/file_chooser.h"
 #include "analysis/pairs.h"
+#include "core/presentation.h"
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/elided_label.h"
@@ -94,7 +95,7 @@ void Coupling::setGraph(bool graph) {
 void Coupling::storeChanged() {
   const Store& s = store();
   path_->setText(s.path());
-  path_->setToolTip(s.path());
+  path_->setToolTip(plainTip(s.path()));
   clear_->setVisible(!s.path().isEmpty());
   const QSignalBlocker quietMinimum(minimum_), quietMaximum(maximum_), quietSkip(skipRoot_);
   minimum_->setValue(int(s.minimum()));

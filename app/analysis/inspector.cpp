@@ -145,7 +145,7 @@ class CommitButton : public QPushButton {
 
   void setMessage(const QString& message) {
     setText(message);
-    setToolTip(message);
+    setToolTip(plainTip(message));
   }
 
  protected:

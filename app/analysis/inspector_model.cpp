@@ -72,6 +72,7 @@ int PathList::rowCount(const QModelIndex& parent) const {
 
 QVariant PathList::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= paths_.size()) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return paths_[index.row()];
+  if (role == Qt::DisplayRole) return paths_[index.row()];
+  if (role == Qt::ToolTipRole) return plainTip(paths_[index.row()]);
   return {};
 }

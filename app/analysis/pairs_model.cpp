@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/presentation.h"
 #include "core/store.h"
 
 PairsModel::PairsModel(qint64 limit, QObject* parent)
@@ -23,7 +24,7 @@ QVariant PairsModel::data(const QModelIndex& index, int role) const {
   const Coupled& row = rows_[index.row()];
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return row.path;
+    case Qt::ToolTipRole: return plainTip(row.path);
     case FiguresRole: return figures(row);
     case ConfidenceRole: return row.confidence;
     default: return {};

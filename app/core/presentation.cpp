@@ -63,6 +63,11 @@ QString percent(double share) {
   return locale.toString(share * 100, 'f', 1) + locale.percent();
 }
 
+QString plainTip(const QString& text) {
+  if (!text.contains(u'<')) return text;
+  return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}
+
 Domain growthDomain(const QList<qint64>& values) {
   if (values.isEmpty()) return {0, 1};
   const auto [low, high] = std::minmax_element(values.begin(), values.end());

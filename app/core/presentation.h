@@ -45,6 +45,9 @@ QString date(const std::optional<Commit>& commit);
 QString grouped(qint64 value);
 // A share (0.1234) as a percentage with one fraction digit ("12.3%").
 QString percent(double share);
+// A tooltip that shows `text` (a path, a commit message) as it is, even where
+// it looks like markup, which a tooltip would otherwise render.
+QString plainTip(const QString& text);
 
 struct Domain {
   double lower = 0;

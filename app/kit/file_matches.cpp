@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/presentation.h"
+
 namespace {
 
 constexpr qsizetype kMost = 80;
@@ -51,8 +53,8 @@ int FileMatches::rowCount(const QModelIndex& parent) const {
 QVariant FileMatches::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= matches_.size()) return {};
   switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: return matches_[index.row()];
+    case Qt::DisplayRole: return matches_[index.row()];
+    case Qt::ToolTipRole: return plainTip(matches_[index.row()]);
     case HighlightRole: return index.row() == selected_;
     default: return {};
   }

@@ -169,7 +169,7 @@ void CodeMapArea::setHover(const std::optional<Tile>& tile) {
   const bool changed = tile.has_value() != hover_.has_value() || (tile && tile->path != hover_->path);
   if (!changed) return;
   hover_ = tile;
-  setToolTip(hover_ ? hover_->path : hint());
+  setToolTip(hover_ ? plainTip(hover_->path) : hint());
   emit hoverChanged();
   update();
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+#include <QTextDocument>
 
 #include "kit/file_matches.h"
 
@@ -23,6 +24,26 @@ class FileMatchesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A match's tooltip reads as its path, even where the path looks like markup.
+  void tooltipsShowThePath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << "web/store.ts";
+    QTest::newRow("a tag") << "docs/<b>bold</b>.md";
+    QTest::newRow("a line break") << "a<br>b.txt";
+    QTest::newRow("an ampersand and a tag") << "x &amp; <i>y.txt";
+  }
+  void tooltipsShowThePath() {
+    QFETCH(QString, path);
+    FileMatches matches;
+    matches.setResult(QString(), {path});
+    const QString tip = matches.index(0).data(Qt::ToolTipRole).toString();
+    // What a tooltip does with its text.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip)) shown.setHtml(tip);
+    else shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), path);
+  }
+
   void shows_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("completed");  // "-" for no result yet
