@@ -42,6 +42,10 @@ Tessary* windowFor(const QString& appearance) {
   Settings::shared().set(QStringLiteral("appearance"), appearance);
   setEnginePath(QStringLiteral(TESSARY_PATH));
   app = std::make_unique<Tessary>();
+  // Shown from the start, as a user's window is: views that lay out on first
+  // show have done so before the first shot.
+  app->window().resize(1400, 900);
+  app->window().show();
   Store& s = app->store();
   const QUuid before = s.scanID();
   s.load(QString());
@@ -53,8 +57,12 @@ Tessary* windowFor(const QString& appearance) {
 bool save(QWidget& view, const QString& name, QSize size) {
   view.resize(size);
   view.show();
-  // Nested layouts settle over more than one pass of posted events.
-  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+  // Nested layouts settle over several passes of posted events: a label that
+  // sets its height from its text asks its scroll area for another pass.
+  for (int pass = 0; pass < 8; ++pass) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
   QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
   return view.grab().save(QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name));
 }
