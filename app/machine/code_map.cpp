@@ -31,6 +31,9 @@ QComboBox* picker(const QStringList& items, int current, QWidget* parent) {
   return box;
 }
 
+// A folder path as a button or menu title: its "&" shown, never a mnemonic.
+QString asTitle(QString path) { return path.replace(u'&', QStringLiteral("&&")); }
+
 QLabel* caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
@@ -109,13 +112,13 @@ QStringList CodeMap::crumbs(const QString& prefix) {
 
 void CodeMap::refreshHeader() {
   const QString& prefix = area_->prefix();
-  breadcrumb_->setText(prefix.isEmpty() ? tr("Repository") : prefix);
+  breadcrumb_->setText(prefix.isEmpty() ? tr("Repository") : asTitle(prefix));
   QMenu* menu = breadcrumb_->menu();
   menu->clear();
   const QStringList items = crumbs(prefix);
   for (qsizetype i = 0; i < items.size(); ++i) {
     const QString target = i == 0 ? QString() : items[i];
-    menu->addAction(items[i], this, [this, target] { area_->setPrefix(target); });
+    menu->addAction(i == 0 ? items[i] : asTitle(items[i]), this, [this, target] { area_->setPrefix(target); });
   }
 }
 

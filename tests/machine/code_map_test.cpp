@@ -108,6 +108,20 @@ class CodeMapTest : public QObject {
     QCOMPARE(map_->breadcrumb()->text(), "Repository");
   }
 
+  // A folder named with an ampersand reads as it is in the breadcrumb and its
+  // menu, with no keyboard mnemonic made of it, and its item enters it.
+  void breadcrumbAmpersand() {
+    CodeMapArea* area = open(sample);
+    area->setPrefix("R&D/x/");
+    QCOMPARE(QKeySequence::mnemonic(map_->breadcrumb()->text()), QKeySequence());
+    const QList<QAction*> items = map_->breadcrumb()->menu()->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(QKeySequence::mnemonic(items.at(1)->text()), QKeySequence());
+    QCOMPARE(items.at(1)->iconText(), "R&D/");
+    items.at(1)->trigger();
+    QCOMPARE(area->prefix(), "R&D/");
+  }
+
   // Clicks select the innermost tile: a folder with "/", a file as it is.
   void clickSelects() {
     CodeMapArea* area = open(sample);
