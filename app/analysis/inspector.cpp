@@ -143,8 +143,10 @@ class CommitButton : public QPushButton {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   }
 
+  // The message is drawn as it is; its "&" makes no keyboard mnemonic.
   void setMessage(const QString& message) {
-    setText(message);
+    message_ = message;
+    setText(QString(message).replace(u'&', QStringLiteral("&&")));
     setToolTip(plainTip(message));
   }
 
@@ -153,12 +155,15 @@ class CommitButton : public QPushButton {
     QPainter painter(this);
     painter.setPen(palette().color(underMouse() ? QPalette::Highlight : QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+                     fontMetrics().elidedText(message_, Qt::ElideRight, width()));
     if (hasFocus()) {
       painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
       painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
   }
+
+ private:
+  QString message_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/pinned.h"
@@ -11,6 +12,7 @@
 #include "analysis/pairs.h"
 #include "core/pages.h"
 #include "support/demo_store.h"
+#include "support/git_repo.h"
 #include "support/shown_texts.h"
 
 namespace {
@@ -134,6 +136,30 @@ class InspectorTest : public QObject {
     // A folder has no pairs.
     select(QStringLiteral("web/"));
     QVERIFY(!view_->pairs());
+  }
+
+  // A recent change whose message holds "&" shows it and makes no mnemonic.
+  void ampersandMessage() {
+    QTemporaryDir dir;
+    const QString repo = dir.path() + QStringLiteral("/repo");
+    QVERIFY(writeFile(repo + QStringLiteral("/a.txt"), "one\n"));
+    git(repo, {"init", "-q"});
+    git(repo, {"add", "."});
+    git(repo, {"commit", "-q", "-m", "Fix A&B"});
+    Store own;
+    const QUuid before = own.scanID();
+    own.load(repo);
+    QVERIFY(QTest::qWaitFor([&] { return own.report() && own.status().isEmpty() && own.scanID() != before; }, 60000));
+    own.setPath(QStringLiteral("a.txt"));
+    Inspector view(own, *own.report());
+    QCoreApplication::processEvents();
+    QAbstractButton* change = nullptr;
+    for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
+      if (b->toolTip() == QStringLiteral("Fix A&B")) change = b;
+    QVERIFY(change);
+    QCOMPARE(QKeySequence::mnemonic(change->text()), QKeySequence());
+    change->click();
+    QCOMPARE(own.title(), QStringLiteral("Fix A&B"));
   }
 
   void actions() {
