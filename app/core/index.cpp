@@ -201,38 +201,44 @@ Index::Index(const Report& report) {
 
   for (size_t a = 0; a < authorNames.size(); ++a)
     authors.insert(authorNames[a], std::move(authorStats[a]));
-  rankPaths(*this, shards);
 
-  // Files pass: the ownership of a tip file is its path's author counts.
-  QHash<QString, qint64> languageCounts;
-  ownership.reserve(report.Files.size());
-  for (const File& file : report.Files) {
-    Ownership owner;
-    owner.id = file.Path;
-    const Shard& shard = shards[count > 1 ? qHash(file.Path) % count : 0];
-    const auto number = shard.numbers.constFind(file.Path);
-    if (number != shard.numbers.constEnd()) {
-      const PathSlot& slot = shard.paths[size_t(*number)];
-      owner.counts.reserve(qsizetype(slot.counts.size()));
-      for (const auto& [who, commits] : slot.counts)
-        owner.counts.append({authorNames[size_t(who)], commits});
-      owner.latest = QDateTime::fromSecsSinceEpoch(slot.newest, Qt::UTC);
+  // The ranking, the files pass and the path table only read the shards and
+  // each fill their own members, so they run side by side.
+  std::vector<std::jthread> workers;
+  workers.emplace_back([&] { rankPaths(*this, shards); });
+  workers.emplace_back([&] {
+    // Files pass: the ownership of a tip file is its path's author counts.
+    QHash<QString, qint64> languageCounts;
+    ownership.reserve(report.Files.size());
+    for (const File& file : report.Files) {
+      Ownership owner;
+      owner.id = file.Path;
+      const Shard& shard = shards[count > 1 ? qHash(file.Path) % count : 0];
+      const auto number = shard.numbers.constFind(file.Path);
+      if (number != shard.numbers.constEnd()) {
+        const PathSlot& slot = shard.paths[size_t(*number)];
+        owner.counts.reserve(qsizetype(slot.counts.size()));
+        for (const auto& [who, commits] : slot.counts)
+          owner.counts.append({authorNames[size_t(who)], commits});
+        owner.latest = QDateTime::fromSecsSinceEpoch(slot.newest, Qt::UTC);
+      }
+      ownership.insert(file.Path, std::move(owner));
+      if (file.Lines > 0) physicalLines += file.Lines;
+      languageCounts[file.language()] += 1;
     }
-    ownership.insert(file.Path, std::move(owner));
-    if (file.Lines > 0) physicalLines += file.Lines;
-    languageCounts[file.language()] += 1;
-  }
-  rankLanguages(*this, languageCounts);
+    rankLanguages(*this, languageCounts);
+  });
 
   qsizetype paths = 0;
   for (const Shard& shard : shards) paths += qsizetype(shard.paths.size());
   stats.reserve(paths);
-  for (Shard& shard : shards) {
-    for (PathSlot& slot : shard.paths) {
-      slot.stats.people.reserve(qsizetype(slot.counts.size()));
-      for (const auto& [who, commits] : slot.counts)
-        slot.stats.people.append(authorNames[size_t(who)]);
-      stats.insert(slot.path, std::move(slot.stats));
+  for (const Shard& shard : shards) {
+    for (const PathSlot& slot : shard.paths) {
+      // A shared copy: the ranking still reads the slot's own.
+      Stats entry = slot.stats;
+      entry.people.reserve(qsizetype(slot.counts.size()));
+      for (const auto& [who, commits] : slot.counts) entry.people.append(authorNames[size_t(who)]);
+      stats.insert(slot.path, std::move(entry));
     }
   }
 }
