@@ -4,6 +4,7 @@
 #include "core/runner.h"
 #include "core/settings.h"
 #include "core/text_order.h"
+#include "core/thread_pools.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -144,6 +145,13 @@ void Store::load(const QString& path, const QString& branch, bool refresh, bool 
 }
 
 void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh, bool automatic) {
+  // Freeing a long history's records takes tens of milliseconds, so the
+  // store's last references to the previous ones go on a worker.
+  struct Previous {
+    std::optional<Report> report;
+    std::shared_ptr<const Index> index;
+  };
+  auto previous = std::make_shared<Previous>(Previous{report_, index_});
   followsHead = branch.isEmpty() ? true : (refresh ? followsHead : false);
   failedReload_.reset();
   setDirty({});
@@ -171,6 +179,7 @@ void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh,
   }
   setRecent(recent);
   Settings::shared().set(QStringLiteral("recent"), recent);
+  threadPool(Pool::Compute).start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
 
 void Store::drain() {

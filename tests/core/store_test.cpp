@@ -172,6 +172,25 @@ TEST_F(StoreTest, OnlyTheNewestLoadReachesTheStore) {
   EXPECT_EQ(store.recent(), QStringList{two.root()});
 }
 
+TEST_F(StoreTest, AReloadReleasesThePreviousReportAndIndex) {
+  Coupled fixture;
+  Store store;
+  store.load(fixture.root());
+  store.drain();
+  ASSERT_TRUE(store.index());
+  const std::weak_ptr<const Index> previous = store.index();
+  const qsizetype commits = store.report()->Commits.size();
+  fixture.repo.write("c.txt", "again\n");
+  fixture.repo.commit("again", {"Ann", "ann@x", 1700000400});
+  store.load(fixture.root(), "", true);
+  store.drain();
+  EXPECT_TRUE(previous.expired()) << "nothing holds the replaced index";
+  ASSERT_TRUE(store.index());
+  ASSERT_TRUE(store.report());
+  EXPECT_EQ(store.report()->Commits.size(), commits + 1);
+  EXPECT_EQ(store.index()->lookup.size(), commits + 1);
+}
+
 TEST_F(StoreTest, OpenLoadsTheChosenFolder) {
   Coupled fixture;
   Store store;
