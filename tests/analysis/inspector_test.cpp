@@ -142,14 +142,9 @@ class InspectorTest : public QObject {
   void ampersandMessage() {
     QTemporaryDir dir;
     const QString repo = dir.path() + QStringLiteral("/repo");
-    QVERIFY(writeFile(repo + QStringLiteral("/a.txt"), "one\n"));
-    git(repo, {"init", "-q"});
-    git(repo, {"add", "."});
-    git(repo, {"commit", "-q", "-m", "Fix A&B"});
+    QVERIFY(makeOneCommit(repo, QStringLiteral("a.txt"), QStringLiteral("Fix A&B")));
     Store own;
-    const QUuid before = own.scanID();
-    own.load(repo);
-    QVERIFY(QTest::qWaitFor([&] { return own.report() && own.status().isEmpty() && own.scanID() != before; }, 60000));
+    QVERIFY(loadRepo(own, repo, 60000));
     own.setPath(QStringLiteral("a.txt"));
     Inspector view(own, *own.report());
     QCoreApplication::processEvents();

@@ -162,14 +162,9 @@ class OverviewTest : public QObject {
   void languageNamesArePlainText() {
     QTemporaryDir dir;
     const QString repo = dir.path() + QStringLiteral("/repo");
-    QVERIFY(writeFile(repo + QStringLiteral("/x.<i>y"), "one\n"));
-    git(repo, {"init", "-q"});
-    git(repo, {"add", "."});
-    git(repo, {"commit", "-q", "-m", "First"});
+    QVERIFY(makeOneCommit(repo, QStringLiteral("x.<i>y"), QStringLiteral("First")));
     Store own;
-    const QUuid before = own.scanID();
-    own.load(repo);
-    QVERIFY(QTest::qWaitFor([&] { return own.report() && own.status().isEmpty() && own.scanID() != before; }, timeout));
+    QVERIFY(loadRepo(own, repo, timeout));
     Overview page(own, *own.report());
     const QString name = QStringLiteral("<I>Y");
     QLabel* shown = nullptr;

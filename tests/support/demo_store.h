@@ -7,13 +7,17 @@
 #include "core/runner.h"
 #include "core/store.h"
 
-// Loads the demo into `s` and waits for the report and its first scan.
-inline bool loadDemo(Store& s, int timeout = 60000) {
+// Loads the repository at `root` (the demo for none) into `s` and waits for
+// the report and its first scan.
+inline bool loadRepo(Store& s, const QString& root, int timeout = 60000) {
   setEnginePath(QStringLiteral(TESSARY_PATH));
   const QUuid before = s.scanID();
-  s.load(QString());
+  s.load(root);
   return QTest::qWaitFor([&] { return s.report() && s.status().isEmpty() && s.scanID() != before; }, timeout);
 }
+
+// Loads the demo into `s` and waits for the report and its first scan.
+inline bool loadDemo(Store& s, int timeout = 60000) { return loadRepo(s, QString(), timeout); }
 
 // Waits for the source sheet's text after Store::show.
 inline bool waitForDetail(Store& s, int timeout = 30000) {

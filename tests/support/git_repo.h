@@ -65,4 +65,12 @@ inline QString makeShallow(const QString& folder) {
   return QString::fromStdString(makeShallow(folder.toStdString()));
 }
 inline QString makeEmpty(const QString& root) { return QString::fromStdString(makeEmpty(root.toStdString())); }
+// A repository at `root` with one commit of one file `name`, under `message`; false if it failed.
+inline bool makeOneCommit(const QString& root, const QString& name, const QString& message) {
+  if (!writeFile(root + QLatin1Char('/') + name, "one\n")) return false;
+  git(root, {"init", "-q"});
+  git(root, {"add", "."});
+  git(root, {"commit", "-q", "-m", message});
+  return !git(root, {"rev-parse", "HEAD"}).isEmpty();
+}
 #endif
