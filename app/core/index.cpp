@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -42,20 +43,39 @@ void countAuthor(PathSlot& slot, int author) {
   slot.counts.emplace_back(author, 1);
 }
 
+// The number of `path` in this shard, added on first sight; -1 when the
+// path belongs to another shard.
+int numberOf(Shard& shard, size_t which, size_t shards, const QString& path, qint64 date) {
+  if (shards > 1 && qHash(path) % shards != which) return -1;
+  auto number = shard.numbers.constFind(path);
+  if (number == shard.numbers.constEnd()) {
+    // A fresh copy keeps the table's keys close together in memory.
+    const QString key(path.constData(), path.size());
+    number = shard.numbers.insert(key, int(shard.paths.size()));
+    shard.paths.push_back({key, {}, {}, date});
+  }
+  return *number;
+}
+
 void fillShard(Shard& shard, size_t which, size_t shards, const std::vector<CommitRef>& refs,
                const std::vector<int>& authorOf) {
+  // Decoded paths share their text, so a change is mostly recognised by its
+  // text's address: each address is hashed and looked up by text only once.
+  std::unordered_map<const QChar*, std::pair<qsizetype, int>> byAddress;
   for (size_t i = 0; i < refs.size(); ++i) {
     const Commit& commit = *refs[i];
     for (const Change& change : commit.Changes) {
-      if (shards > 1 && qHash(change.Path) % shards != which) continue;
-      auto number = shard.numbers.constFind(change.Path);
-      if (number == shard.numbers.constEnd()) {
-        // A fresh copy keeps the table's keys close together in memory.
-        const QString key(change.Path.constData(), change.Path.size());
-        number = shard.numbers.insert(key, int(shard.paths.size()));
-        shard.paths.push_back({key, {}, {}, commit.Date});
+      const auto known = byAddress.find(change.Path.constData());
+      int number;
+      if (known != byAddress.end() && known->second.first == change.Path.size()) {
+        number = known->second.second;
+      } else {
+        number = numberOf(shard, which, shards, change.Path, commit.Date);
+        if (known == byAddress.end())
+          byAddress.emplace(change.Path.constData(), std::pair(change.Path.size(), number));
       }
-      PathSlot& slot = shard.paths[size_t(*number)];
+      if (number < 0) continue;
+      PathSlot& slot = shard.paths[size_t(number)];
       slot.stats.commits.append(refs[i]);
       slot.stats.add += change.Add;
       slot.stats.del += change.Del;

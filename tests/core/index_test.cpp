@@ -143,6 +143,32 @@ TEST(Index, CommitsPassFillsStatsAuthorsAndLookup) {
   EXPECT_FALSE(index.stats.contains("old.txt"));
 }
 
+TEST(Index, APathCountsAsOneWhetherItsTextIsSharedOrNot) {
+  // One text shared by some changes, equal copies in others, and texts that
+  // only share a beginning, over enough paths to fill every shard.
+  QList<Commit> commits;
+  const QString shared = QStringLiteral("src/shared.cpp");
+  for (int i = 0; i < 40; ++i) {
+    const QString own = QStringLiteral("dir/file%1.txt").arg(i);
+    Commit c = commit(QStringLiteral("c%1").arg(i), 100 + i,
+                      {change(shared, 1, 0), change(QString(shared.constData(), shared.size()), 0, 1),
+                       change(own, 2, 0), change(own.left(5), 1, 1)},
+                      i % 2 ? "ann" : "bob");
+    commits.append(c);
+  }
+  const Index index{reportOf(commits)};
+  EXPECT_EQ(index.stats.size(), 42);
+  const Stats& both = index.stats[shared];
+  EXPECT_EQ(both.count(), 80);
+  EXPECT_EQ(both.add, 40);
+  EXPECT_EQ(both.del, 40);
+  EXPECT_EQ(both.people, (QStringList{"bob", "ann"}));
+  EXPECT_EQ(index.stats["dir/f"].count(), 40);
+  EXPECT_EQ(index.stats["dir/file7.txt"].count(), 1);
+  EXPECT_EQ(index.stats["dir/file7.txt"].add, 2);
+  EXPECT_EQ(index.rankedPaths.first(), shared);
+}
+
 TEST(Index, RankedPathsAndLanguagesBreakTiesInTextOrder) {
   const Report report = reportOf(
       {
