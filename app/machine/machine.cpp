@@ -299,6 +299,8 @@ void Machine::buildMap() {
 }
 
 void Machine::setSpeed(int speed) {
+  // The same speed again keeps the running interval.
+  if (speed == speed_) return;
   speed_ = speed;
   const QSignalBlocker quiet(speedPicker_);
   speedPicker_->setCurrentIndex(speedPicker_->findData(speed));

@@ -243,6 +243,7 @@ class MachineTest : public QObject {
     QCOMPARE(m.playback().interval(), 1000);
     m.setSpeed(5);
     QCOMPARE(m.playback().interval(), 200);
+    QCOMPARE(m.speedPicker()->currentText(), QStringLiteral("5\u00d7"));
     // The test plays interval by interval.
     m.playback().stop();
     m.tick();
