@@ -123,10 +123,9 @@ class CardDelegate : public QStyledItemDelegate {
 
   bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
-    if (event->type() != QEvent::MouseButtonRelease) return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) return false;
-    const QPoint at = mouse->position().toPoint();
+    const std::optional<QPoint> released = leftRelease(event);
+    if (!released) return false;
+    const QPoint at = *released;
     const QRect inner = option.rect.adjusted(inset, inset, -inset, -inset);
     const QRect title(inner.left(), inner.top(), inner.width(), titleHeight());
     const auto rects = rowButtonRects(cardButtons(index), title, inner.right(), buttonFont());

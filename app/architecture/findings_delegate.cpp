@@ -6,6 +6,7 @@
 
 #include "core/row_table.h"
 #include "kit/appearance.h"
+#include "kit/list_look.h"
 #include "kit/row_buttons.h"
 #include "kit/type_scale.h"
 
@@ -104,11 +105,10 @@ void FindingsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 bool FindingsDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) {
-  if (event->type() != QEvent::MouseButtonRelease) return false;
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  if (mouse->button() != Qt::LeftButton) return false;
+  const std::optional<QPoint> released = leftRelease(event);
+  if (!released) return false;
   const Finding finding = findingAt(index);  // a copy: the action may replace the rows
-  const int hit = rowButtonAt(buttonRects(option.rect, finding), mouse->position().toPoint());
+  const int hit = rowButtonAt(buttonRects(option.rect, finding), *released);
   if (hit < 0) return false;
   emit pressed(finding, findingButtons(kind_(), finding)[hit].action);
   return true;

@@ -8,6 +8,7 @@
 
 #include "core/store.h"
 #include "kit/appearance.h"
+#include "kit/list_look.h"
 #include "kit/type_scale.h"
 
 namespace {
@@ -41,12 +42,7 @@ class AuthorsDelegate : public QStyledItemDelegate {
     const int width = std::max(0, option.rect.right() - 8 - x);
     int y = option.rect.top() + rowPadding;
     const auto line = [&](const QFont& font, const QColor& color, const QString& value) {
-      painter->setFont(font);
-      painter->setPen(color);
-      const QFontMetrics metrics(font);
-      painter->drawText(QRect(x, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        metrics.elidedText(value, Qt::ElideRight, width));
-      y += metrics.height() + lineGap;
+      y += paintElidedLine(painter, font, color, value, {x, y}, width) + lineGap;
     };
     line(fontFor(TextStyle::body, QFont::Bold), text, index.data(Qt::DisplayRole).toString());
     line(fontFor(TextStyle::callout), second, index.data(AuthorsModel::SummaryRole).toString());

@@ -19,6 +19,7 @@
 #include "core/pages.h"
 #include "core/store.h"
 #include "kit/appearance.h"
+#include "kit/list_look.h"
 #include "kit/row_buttons.h"
 #include "kit/type_scale.h"
 
@@ -63,18 +64,12 @@ class HistoryDelegate : public QStyledItemDelegate {
       int y = option.rect.top() + rowPadding;
       const int x = option.rect.left() + 4;
       const int width = std::max(0, textRight - x);
-      const auto line = [&](TextStyle style, const QColor& color, const QString& value, bool bold = false) {
-        QFont font = bold ? fontFor(style, QFont::DemiBold) : fontFor(style);
-        painter->setFont(font);
-        painter->setPen(color);
-        const QFontMetrics metrics(font);
-        painter->drawText(QRect(x, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(value, Qt::ElideRight, width));
-        y += metrics.height() + lineGap;
+      const auto line = [&](const QFont& font, const QColor& color, const QString& value) {
+        y += paintElidedLine(painter, font, color, value, {x, y}, width) + lineGap;
       };
-      line(TextStyle::headline, text, index.data(Qt::DisplayRole).toString(), true);
-      line(TextStyle::caption, second, index.data(HistoryModel::MetaRole).toString());
-      line(TextStyle::caption, text, index.data(HistoryModel::CountsRole).toString());
+      line(fontFor(TextStyle::headline, QFont::DemiBold), text, index.data(Qt::DisplayRole).toString());
+      line(fontFor(TextStyle::caption), second, index.data(HistoryModel::MetaRole).toString());
+      line(fontFor(TextStyle::caption), text, index.data(HistoryModel::CountsRole).toString());
     } else {
       const QFont pathFont = fontFor(TextStyle::body);
       const QFontMetrics metrics(pathFont);
@@ -112,10 +107,9 @@ class HistoryDelegate : public QStyledItemDelegate {
 
   bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
-    if (event->type() != QEvent::MouseButtonRelease) return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) return false;
-    const QPoint at = mouse->position().toPoint();
+    const std::optional<QPoint> released = leftRelease(event);
+    if (!released) return false;
+    const QPoint at = *released;
     const auto buttons = buttonsOf(index);
     const int hit =
         rowButtonAt(rowButtonRects(buttons, option.rect, option.rect.right() - trailing, buttonFont()), at);
