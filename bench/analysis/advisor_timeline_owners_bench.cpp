@@ -6,7 +6,7 @@
 // answer is in, and a pointer move over its chart.
 // Usage: advisor_timeline_owners_bench [commits] [work folder]
 #include "../long_file.h"
-#include "page_bench.h"
+#include "../page_bench.h"
 
 #include <QApplication>
 #include <QLineEdit>

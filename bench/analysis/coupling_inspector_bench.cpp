@@ -6,7 +6,7 @@
 // main-thread time.
 // Usage: coupling_inspector_bench [commits] [work folder]
 #include "../synthetic.h"
-#include "page_bench.h"
+#include "../page_bench.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 // any period; the store's own periods count back from today.
 // Usage: overview_hotspots_bench [commits] [work folder]
 #include "../synthetic.h"
-#include "page_bench.h"
+#include "../page_bench.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // search and the all-nodes model, each under 100 ms; then the canvas of a
 // module with 10,000 importers: its layout and the paint of one viewport,
 // each under 16 ms.
-#include "../analysis/page_bench.h"
+#include "../page_bench.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,7 +8,7 @@
 // Usage: explore_bench [commits] [work folder]
 #include "../measure.h"
 #include "../synthetic.h"
-#include "page_bench.h"
+#include "../page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,7 +48,8 @@ double engineSearch(Search& page, Store& s, SearchMode mode, const QString& text
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Store s;
-  const Report report = benchReport(argc, argv, s);
+  const Report report = openBenchRepository(s, argc, argv);
+  std::printf("report: %lld commits, %lld files\n", qlonglong(report.Commits.size()), qlonglong(report.Files.size()));
   const std::shared_ptr<const Index> index = s.index();
 
   Search page(s, report);

@@ -8,7 +8,7 @@
 #include "../long_file.h"
 #include "../measure.h"
 #include "../synthetic.h"
-#include "page_bench.h"
+#include "../page_bench.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,7 +32,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Store s;
-  const Report report = benchReport(argc, argv, s);
+  const Report report = openBenchRepository(s, argc, argv);
+  std::printf("report: %lld commits, %lld files\n", qlonglong(report.Commits.size()), qlonglong(report.Files.size()));
   const std::shared_ptr<const Index> index = s.index();
 
   QString renamed;

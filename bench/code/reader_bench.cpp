@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../measure.h"
-#include "page_bench.h"
+#include "../page_bench.h"
 #include "core/highlight.h"
 #include "core/reader_rows.h"
 #include "kit/code_rows_view.h"

@@ -5,7 +5,7 @@
 // answer, printed apart, then decoding, delta and layout; target at most
 // 100 ms besides the engine), and the outline model of a snapshot (at most 50 ms).
 // Usage: machine_step_bench [commits] [work folder]
-#include "../analysis/page_bench.h"
+#include "../page_bench.h"
 
 #include "core/decode.h"
 #include "core/tree_delta.h"

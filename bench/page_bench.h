@@ -1,11 +1,14 @@
 #pragma once
 // What the page benchmarks share: the store over the generator's repository
 // (from the command line, as every benchmark takes it), the median of
-// several runs of one piece of main-thread work in milliseconds, one printed
-// line per figure against its target, and the offscreen platform's notices
-// kept off the output.
+// several runs of one piece of main-thread work in milliseconds, a page
+// painted after what the event loop owes it, one printed line per figure
+// against its target, and the offscreen platform's notices kept off the
+// output.
 
+#include <QApplication>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <chrono>
@@ -13,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "../measure.h"
-#include "../synthetic.h"
+#include "measure.h"
+#include "synthetic.h"
 #include "core/index.h"
 #include "core/runner.h"
 #include "core/store.h"
@@ -28,6 +31,22 @@ inline double timed(const std::function<void()>& work, int runs = 9,
     times.push_back(milliseconds(work));
   }
   return median(times);
+}
+
+// The same with the count first.
+template <class Work>
+double medianMs(int runs, Work&& work) {
+  return timed(work, runs);
+}
+
+inline double msSince(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What the event loop owes the widget (batched store changes, layout), then a paint.
+inline void paint(QWidget& widget) {
+  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+  widget.grab();
 }
 
 inline void print(const char* what, double ms, double target) {
@@ -44,10 +63,13 @@ inline void quietOffscreen() {
   });
 }
 
-// Opens the benchmark's repository in `s`: its report and index, as a load sets them.
-inline void openBenchRepository(Store& s, int argc, char** argv) {
+// Opens the benchmark's repository in `s`: its report and index, as a load
+// sets them, read by the engine beside the benchmark.
+inline const Report& openBenchRepository(Store& s, int argc, char** argv) {
   const QString root = QString::fromStdString(benchRepository(argc, argv));
+  setEnginePath(QString::fromStdString(programFolder() + "/tessary"));
   const Report report = fetch({"overview", root, ""});
   s.setIndex(std::make_shared<const Index>(report));
   s.setReport(report);
+  return *s.report();
 }
