@@ -14,7 +14,9 @@
 #include "core/date_style.h"
 #include "core/runner.h"
 #include "core/store.h"
+#include "kit/appearance.h"
 #include "kit/elided_label.h"
+#include "kit/follow_palette.h"
 #include "kit/file_chooser.h"
 #include "kit/panel.h"
 #include "kit/spinner.h"
@@ -30,7 +32,7 @@ enum Below { detailBelow, noMatchBelow };
 QLabel* secondaryLabel(const QString& text, QWidget* parent, TextStyle style = TextStyle::caption) {
   auto* label = new QLabel(text, parent);
   label->setFont(fontFor(style));
-  label->setForegroundRole(QPalette::PlaceholderText);
+  followColor(label, secondary);
   return label;
 }
 
@@ -97,9 +99,8 @@ void BlameExplorer::build() {
   waitingLayout->addStretch();
   content_->addWidget(waiting);
 
-  emptyHolder_ = new QWidget(content_);
-  new QVBoxLayout(emptyHolder_);
-  content_->addWidget(emptyHolder_);
+  empty_ = new UnavailableView(QStringLiteral("No attributed lines"), QStringLiteral("doc"), QString(), content_);
+  content_->addWidget(empty_);
 
   auto* loaded = new QWidget(content_);
   auto* loadedLayout = new QVBoxLayout(loaded);
@@ -139,7 +140,7 @@ void BlameExplorer::build() {
   detailLayout->addWidget(detailTitle_);
   detailInfo_ = new ElidedLabel(QString(), Qt::ElideMiddle, detail);
   detailInfo_->setFont(fontFor(TextStyle::caption));
-  detailInfo_->setForegroundRole(QPalette::PlaceholderText);
+  followColor(detailInfo_, secondary);
   detailLayout->addWidget(detailInfo_);
   auto* buttons = new QHBoxLayout;
   commit_ = new QPushButton(QStringLiteral("Commit"), detail);
@@ -224,11 +225,8 @@ void BlameExplorer::present() {
   if (busy_) {
     content_->setCurrentIndex(busyContent);
   } else if (lines_.isEmpty()) {
-    delete empty_;
-    empty_ = new UnavailableView(QStringLiteral("No attributed lines"), QStringLiteral("doc"),
-                                 failure_.isEmpty() ? QStringLiteral("Select a text file with content.") : failure_.trimmed(),
-                                 emptyHolder_);
-    emptyHolder_->layout()->addWidget(empty_);
+    empty_->setDescription(failure_.isEmpty() ? QStringLiteral("Select a text file with content.")
+                                              : failure_.trimmed());
     content_->setCurrentIndex(emptyContent);
   } else {
     content_->setCurrentIndex(linesContent);
@@ -285,11 +283,11 @@ void BlameExplorer::selectLine(qint64 line) {
 }
 
 QString BlameExplorer::emptyTitle() const {
-  return empty_ ? static_cast<UnavailableView*>(empty_)->title() : QString();
+  return empty_->title();
 }
 
 QString BlameExplorer::emptyDescription() const {
-  return empty_ ? static_cast<UnavailableView*>(empty_)->description() : QString();
+  return empty_->description();
 }
 
 bool BlameExplorer::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,7 @@ class QStackedWidget;
 class QToolButton;
 class BlameDelegate;
 class ElidedLabel;
+class UnavailableView;
 
 class BlameExplorer : public Page {
   Q_OBJECT
@@ -94,8 +95,7 @@ class BlameExplorer : public Page {
   QPushButton* tip_ = nullptr;
   QLineEdit* filter_ = nullptr;
   QStackedWidget* content_ = nullptr;
-  QWidget* emptyHolder_ = nullptr;
-  QWidget* empty_ = nullptr;
+  UnavailableView* empty_ = nullptr;
   QListView* list_ = nullptr;
   QStackedWidget* below_ = nullptr;
   ElidedLabel* detailTitle_ = nullptr;

@@ -28,6 +28,6 @@ QSize ElidedLabel::minimumSizeHint() const { return {0, fontMetrics().height()};
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(color_.isValid() ? color_ : palette().color(foregroundRole()));
+  painter.setPen(color_.isValid() ? color_ : palette().color(QPalette::WindowText));
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
