@@ -25,6 +25,7 @@
 #include "kit/appearance.h"
 #include "kit/divider.h"
 #include "kit/elided_label.h"
+#include "kit/flow_row.h"
 #include "kit/follow_palette.h"
 #include "kit/paths.h"
 #include "kit/symbols.h"
@@ -309,12 +310,11 @@ QWidget* Inspector::buildFileBody() {
   owner->addWidget(lead_);
   column->addWidget(ownership_);
 
-  auto* small = new QHBoxLayout;
+  auto* small = new FlowRow(6);
   QToolButton* copy = smallButton(QStringLiteral("Copy Path"), body);
   QToolButton* timeline = smallButton(QStringLiteral("Timeline"), body);
   QToolButton* history = smallButton(QStringLiteral("History"), body);
   for (QToolButton* b : {copy, timeline, history}) small->addWidget(b);
-  small->addStretch(1);
   column->addLayout(small);
   connect(copy, &QToolButton::clicked, this, [this] {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -7,7 +7,7 @@
 #include "shell/working_file.h"
 
 EditorMenu::EditorMenu(const QString& root, const QString& path, QWidget* parent)
-    : QToolButton(parent) {
+    : QPushButton(parent) {
   const auto file = workingFile(root, path);
   offered_ = file.has_value();
   if (!offered_) {
@@ -16,9 +16,8 @@ EditorMenu::EditorMenu(const QString& root, const QString& path, QWidget* parent
   }
   setText(tr("Open working copy"));
   setToolTip(tr("Open the current local file, including uncommitted edits"));
-  setPopupMode(QToolButton::InstantPopup);
-  setToolButtonStyle(Qt::ToolButtonTextOnly);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAutoDefault(false);  // Return in the sheet is not a request for an editor
   auto* menu = new QMenu(this);  // owned by the button
   for (const DesktopEntry& entry : installed()) {
     // Names are shown as the entry states them.
@@ -27,6 +26,12 @@ EditorMenu::EditorMenu(const QString& root, const QString& path, QWidget* parent
     connect(item, &QAction::triggered, this, [entry, target] { open(entry, target); });
   }
   setMenu(menu);
+}
+
+QSize EditorMenu::sizeHint() const {
+  // The style fits a menu button to its text and arrow exactly; give the
+  // text the same breathing room as the sheet's other buttons.
+  return QPushButton::sizeHint() + QSize(12, 0);
 }
 
 const QStringList& EditorMenu::editors() {

@@ -4,15 +4,17 @@
 // workingFile); otherwise the widget stays hidden. One item per installed
 // outside editor, in a fixed order, each opening the file with that program
 // started directly, never through a shell. The file is never written.
+// A push button, not a tool button: its style leaves room for the menu arrow
+// beside the text instead of drawing it over the last letter.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QToolButton>
+#include <QPushButton>
 
 #include "shell/desktop_entry.h"
 
-class EditorMenu : public QToolButton {
+class EditorMenu : public QPushButton {
   Q_OBJECT
 
  public:
@@ -26,6 +28,7 @@ class EditorMenu : public QToolButton {
   static bool open(const DesktopEntry& entry, const QString& file);
 
   bool offered() const { return offered_; }
+  QSize sizeHint() const override;
 
  private:
   bool offered_ = false;

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListView>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,6 +188,23 @@ class InspectorTest : public QObject {
     button(stats.commits.first()->Message)->click();
     QCOMPARE(s_.title(), stats.commits.first()->Message);
     QVERIFY(s_.isPatch());
+  }
+
+  // At the column's narrowest the small buttons wrap instead of running past
+  // the edge, and every button stays whole inside the column.
+  void narrowestColumnShowsEveryButtonWhole() {
+    view_->resize(220, 900);
+    select(duzez);
+    QCoreApplication::processEvents();
+    const QWidget* content = view_->findChild<QScrollArea*>()->viewport();
+    for (const char* text : {"Blame at tip", "View Source at Tip", "Show in File Manager", "Copy Path",
+                             "Timeline", "History", "Open in Time Machine"}) {
+      const QAbstractButton* b = button(QString::fromUtf8(text));
+      const QRect at(b->mapTo(content, QPoint(0, 0)), b->size());
+      QVERIFY2(content->rect().contains(at), qPrintable(b->text()));
+      QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+    }
+    QVERIFY(button(QStringLiteral("History"))->y() > button(QStringLiteral("Copy Path"))->y());
   }
 };
 
