@@ -5,6 +5,9 @@
 
 #include <simdjson.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -379,10 +382,34 @@ Report Decoder::report(dom::element top) {
   return r;
 }
 
+// Answers this long are parsed into buffers backed by huge pages.
+constexpr size_t kHugeAnswer = size_t(8) << 20;
+
+// Asks for huge pages on the whole 2 MB pages inside a fresh buffer.
+void preferHugePages(const void* start, size_t bytes) {
+  constexpr uintptr_t page = uintptr_t(2) << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// A fresh parser for `size` bytes. A long answer's parse writes tens of
+// megabytes into the parser's fresh buffers, and their page faults cost about
+// as much as the parse itself; huge pages save most of them. The lengths are
+// the least simdjson allocates for each buffer.
+void prepare(dom::parser& parser, size_t size) {
+  if (size < kHugeAnswer) return;
+  if (parser.allocate(size) != SUCCESS || parser.doc.allocate(size) != SUCCESS) return;
+  preferHugePages(parser.doc.tape.get(), (size + 3) * sizeof(uint64_t));
+  preferHugePages(parser.doc.string_buf.get(), 5 * size / 3);
+  preferHugePages(parser.implementation->structural_indexes.get(), size * sizeof(uint32_t));
+}
+
 }  // namespace
 
 Report decodeReport(const QByteArray& bytes) {
   dom::parser parser;
+  prepare(parser, size_t(bytes.size()));
   // The runner leaves room behind its output so the bytes are read in place.
   const bool roomy = size_t(bytes.capacity() - bytes.size()) >= SIMDJSON_PADDING;
   dom::element top;

@@ -245,23 +245,26 @@ QByteArray longHistory(int count, int brokenAt = -1) {
 }
 
 TEST(DecodeHistory, LongHistoriesDecodeInSlicesAndShareTheirIds) {
-  const int count = 20000;
-  const Report report = decodeReport(longHistory(count));
-  ASSERT_EQ(report.Commits.size(), count);
-  ASSERT_EQ(report.Timeline.size(), count);
-  for (int k = 0; k < count; ++k) {
-    const Commit& commit = report.Commits[k];
-    const int n = count - 1 - k;
-    ASSERT_EQ(commit.Hash, report.Timeline[n]) << k;
-    ASSERT_TRUE(commit.Hash.isSharedWith(report.Timeline[n])) << k;
-    if (n > 0) {
-      ASSERT_TRUE(commit.Parents.isSharedWith(report.Commits[k + 1].Hash)) << k;
+  // The longer one is parsed into buffers of another kind.
+  for (const int count : {20000, 40000}) {
+    SCOPED_TRACE(count);
+    const Report report = decodeReport(longHistory(count));
+    ASSERT_EQ(report.Commits.size(), count);
+    ASSERT_EQ(report.Timeline.size(), count);
+    for (int k = 0; k < count; ++k) {
+      const Commit& commit = report.Commits[k];
+      const int n = count - 1 - k;
+      ASSERT_EQ(commit.Hash, report.Timeline[n]) << k;
+      ASSERT_TRUE(commit.Hash.isSharedWith(report.Timeline[n])) << k;
+      if (n > 0) {
+        ASSERT_TRUE(commit.Parents.isSharedWith(report.Commits[k + 1].Hash)) << k;
+      }
+      ASSERT_EQ(commit.Author, "A " + QString::number(n % 7));
+      ASSERT_EQ(commit.Changes[0].Path, "p" + QString::number(n % 50));
     }
-    ASSERT_EQ(commit.Author, "A " + QString::number(n % 7));
-    ASSERT_EQ(commit.Changes[0].Path, "p" + QString::number(n % 50));
+    EXPECT_TRUE(report.Commits[count - 2].Changes[0].Path.isSharedWith(report.Files[0].Path));
+    EXPECT_TRUE(report.Tip.isSharedWith(report.Timeline.last()));
   }
-  EXPECT_TRUE(report.Commits[count - 2].Changes[0].Path.isSharedWith(report.Files[0].Path));
-  EXPECT_TRUE(report.Tip.isSharedWith(report.Timeline.last()));
 }
 
 TEST(DecodeHistory, AFailureInAnySliceFailsTheWhole) {
