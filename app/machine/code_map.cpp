@@ -14,6 +14,7 @@
 #include "core/store.h"
 #include "kit/appearance.h"
 #include "kit/follow_palette.h"
+#include "kit/menu_button.h"
 #include "kit/type_scale.h"
 #include "machine/code_map_area.h"
 #include "machine/code_map_legend.h"
@@ -51,8 +52,7 @@ CodeMap::CodeMap(Store& s, QList<File> files, QWidget* parent) : Page(PageId::Co
   auto* column = new QVBoxLayout(this);
 
   auto* header = new QHBoxLayout;
-  breadcrumb_ = new QPushButton(this);
-  breadcrumb_->setMenu(new QMenu(breadcrumb_));
+  breadcrumb_ = new MenuButton(this);
   header->addWidget(breadcrumb_);
   auto* sizeLabel = caption(tr("Size"), this);
   size_ = picker({tr("Lines"), tr("Bytes"), tr("Commits")}, area_->sizeMode(), this);

@@ -200,9 +200,12 @@ QWidget* Machine::transportBar() {
   play->setDefault(false);
   play->setAutoDefault(false);
   play->setMinimumWidth(44);
+  play->setProperty("symbol", QStringLiteral("play.fill"));  // read by the restyle below
   // The prominent one: filled with the tint, its symbol in white.
-  followPalette(play, [play] {
-    const QPalette p = play->palette();
+  // The page's palette, not the button's: a style sheet stops the window's
+  // palette from reaching the button.
+  followPalette(this, [this, play] {
+    const QPalette p = palette();
     play->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %1; border-radius: 5px;"
                                        " padding: 3px 12px; } QPushButton:focus { border-color: %2; }"
                                        " QPushButton:pressed { background-color: %3; }")

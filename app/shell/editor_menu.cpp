@@ -7,7 +7,7 @@
 #include "shell/working_file.h"
 
 EditorMenu::EditorMenu(const QString& root, const QString& path, QWidget* parent)
-    : QPushButton(parent) {
+    : MenuButton(parent) {
   const auto file = workingFile(root, path);
   offered_ = file.has_value();
   if (!offered_) {
@@ -17,21 +17,13 @@ EditorMenu::EditorMenu(const QString& root, const QString& path, QWidget* parent
   setText(tr("Open working copy"));
   setToolTip(tr("Open the current local file, including uncommitted edits"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  setAutoDefault(false);  // Return in the sheet is not a request for an editor
-  auto* menu = new QMenu(this);  // owned by the button
+  QMenu* items = menu();
   for (const DesktopEntry& entry : installed()) {
     // Names are shown as the entry states them.
-    QAction* item = menu->addAction(entry.name);
+    QAction* item = items->addAction(entry.name);
     const QString target = *file;
     connect(item, &QAction::triggered, this, [entry, target] { open(entry, target); });
   }
-  setMenu(menu);
-}
-
-QSize EditorMenu::sizeHint() const {
-  // The style fits a menu button to its text and arrow exactly; give the
-  // text the same breathing room as the sheet's other buttons.
-  return QPushButton::sizeHint() + QSize(12, 0);
 }
 
 const QStringList& EditorMenu::editors() {

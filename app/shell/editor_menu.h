@@ -4,17 +4,15 @@
 // workingFile); otherwise the widget stays hidden. One item per installed
 // outside editor, in a fixed order, each opening the file with that program
 // started directly, never through a shell. The file is never written.
-// A push button, not a tool button: its style leaves room for the menu arrow
-// beside the text instead of drawing it over the last letter.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QPushButton>
 
+#include "kit/menu_button.h"
 #include "shell/desktop_entry.h"
 
-class EditorMenu : public QPushButton {
+class EditorMenu : public MenuButton {
   Q_OBJECT
 
  public:
@@ -28,7 +26,6 @@ class EditorMenu : public QPushButton {
   static bool open(const DesktopEntry& entry, const QString& file);
 
   bool offered() const { return offered_; }
-  QSize sizeHint() const override;
 
  private:
   bool offered_ = false;

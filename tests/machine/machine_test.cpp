@@ -152,6 +152,12 @@ class MachineTest : public QObject {
     QCOMPARE(m.strip()->step(), tip);
     QCOMPARE(m.lastAnimation(), 0.0);  // the first snapshot never animates
     QVERIFY(m.map());
+    // The prominent button draws its white symbol over the tint.
+    const QImage play = m.transportButton(Transport::PlayPause)->grab().toImage();
+    qsizetype white = 0;
+    for (int y = 0; y < play.height(); ++y)
+      for (int x = 0; x < play.width(); ++x) white += qGray(play.pixel(x, y)) > 200;
+    QVERIFY(white > 10);
   }
 
   void moves() {
