@@ -16,14 +16,28 @@ namespace {
 constexpr int kBusyMilliseconds = 1500;
 constexpr int64_t kBlobRows = 500000;
 
-// Opens the file and makes sure both tables exist; throws Failure.
-std::unique_ptr<Database> open() {
+// How a connection ends its transactions.
+enum class Journal {
+  Kept,     // the journal file stays, emptied, for the next transaction
+  Removed,  // the journal file goes away
+};
+
+// Opens the file and makes sure the tables exist; throws Failure.
+std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
   auto db = std::make_unique<Database>(ensureSupportFolder() + "/index.sqlite", kBusyMilliseconds);
+  // Larger pages take a megabyte overview in fewer steps; the size applies
+  // to a new file (and to one compacted by clearing).
   // Reading the file through a mapping saves a copy per page on large lookups.
   // A replaced overview frees megabytes of pages: overwriting them with zeros
   // first would double what a write costs, for a cache that holds nothing the
   // repository does not.
-  db->execute("PRAGMA mmap_size=268435456;PRAGMA cache_size=-16384;PRAGMA secure_delete=OFF");
+  db->execute(
+      "PRAGMA page_size=16384;PRAGMA mmap_size=268435456;PRAGMA cache_size=-16384;"
+      "PRAGMA secure_delete=OFF");
+  // Keeping the journal file spares creating, syncing the folder of and
+  // deleting it on every write; an emptied journal is never played back.
+  db->execute(journal == Journal::Kept ? "PRAGMA journal_mode=PERSIST"
+                                       : "PRAGMA journal_mode=DELETE");
   // Looking first keeps the usual open a pure read; creating takes the write
   // lock at once so that concurrent first runs wait for each other.
   Statement tables(db->handle(),
@@ -75,9 +89,11 @@ void writeCache(const std::string& key, std::string_view entry,
   silently([&] {
     auto db = open();
     Transaction write(*db, true);
-    // A replaced key gets a new row number, so it counts as the newest.
-    Statement insert(db->handle(), "INSERT OR REPLACE INTO cache VALUES(?,?)");
-    insert.bind(1, key).bindBlob(2, *value).run();
+    // A replaced key gets a new row number, so it counts as the newest. The
+    // value is written into the row's pages directly, not copied into a record first.
+    Statement insert(db->handle(), "INSERT OR REPLACE INTO cache VALUES(?,zeroblob(?))");
+    insert.bind(1, key).bind(2, int64_t(value->size())).run();
+    BlobWriter(*db, "cache", "v", db->lastRow()).write(*value, 0);
     db->execute(
         "DELETE FROM cache WHERE rowid NOT IN (SELECT rowid FROM cache ORDER BY rowid DESC LIMIT "
         "8)");
@@ -178,8 +194,9 @@ void saveGitVersion(const std::string& path, const std::string& stamp, const std
 }
 
 void clearCache() {
+  // Clearing leaves no journal file behind.
   try {
-    auto db = open();
+    auto db = open(Journal::Removed);
     db->execute("DELETE FROM cache;DELETE FROM blobs;");
     db->execute("VACUUM");
   } catch (const DatabaseError& error) {
@@ -189,7 +206,7 @@ void clearCache() {
     if (!error.damaged()) return;
     const std::string path = cachePath();
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
-    silently([] { open(); });
+    silently([] { open(Journal::Removed); });
   } catch (...) {
   }
 }

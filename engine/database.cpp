@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include <limits>
+
 namespace {
 
 [[noreturn]] void fail(sqlite3* db) {
@@ -81,6 +83,20 @@ Database::~Database() { sqlite3_close_v2(db_); }
 
 void Database::execute(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_);
+}
+
+BlobWriter::BlobWriter(Database& db, const char* table, const char* column, int64_t row)
+    : db_(db.handle()) {
+  if (sqlite3_blob_open(db_, "main", table, column, row, 1, &blob_) != SQLITE_OK) fail(db_);
+}
+
+BlobWriter::~BlobWriter() { sqlite3_blob_close(blob_); }
+
+void BlobWriter::write(std::string_view bytes, size_t at) {
+  if (bytes.size() > size_t(std::numeric_limits<int>::max()) ||
+      at > size_t(std::numeric_limits<int>::max()) ||
+      sqlite3_blob_write(blob_, bytes.data(), int(bytes.size()), int(at)) != SQLITE_OK)
+    fail(db_);
 }
 
 Transaction::Transaction(Database& db, bool immediate) : db_(db) {

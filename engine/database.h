@@ -57,9 +57,27 @@ class Database {
   // Runs statements without parameters.
   void execute(const char* sql);
   sqlite3* handle() const { return db_; }
+  // The row number the last insert on this connection gave.
+  int64_t lastRow() const { return sqlite3_last_insert_rowid(db_); }
 
  private:
   sqlite3* db_ = nullptr;
+};
+
+// A blob a row already holds (made with zeroblob), written in place: a
+// large value goes straight into its pages instead of through a record copy.
+class BlobWriter {
+ public:
+  BlobWriter(Database& db, const char* table, const char* column, int64_t row);
+  ~BlobWriter();
+  BlobWriter(const BlobWriter&) = delete;
+  BlobWriter& operator=(const BlobWriter&) = delete;
+  // Writes `bytes` at `at`, which must lie within the blob.
+  void write(std::string_view bytes, size_t at);
+
+ private:
+  sqlite3* db_;
+  sqlite3_blob* blob_ = nullptr;
 };
 
 // A transaction that rolls back unless committed.

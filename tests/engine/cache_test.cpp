@@ -59,6 +59,35 @@ TEST_F(Cache, ADamagedValueReadsAsNothing) {
   EXPECT_FALSE(cache("k"));
 }
 
+TEST_F(Cache, AFileWithSmallerPagesIsReadAndWrittenAsBefore) {
+  // A file from before pages grew: 4096 bytes each, values written whole.
+  fs::create_directories(fs::path(database()).parent_path());
+  std::ofstream(database()).close();
+  const auto packed = gzip("head\nold body", 1 << 10);
+  ASSERT_TRUE(packed);
+  std::string hex;
+  for (const unsigned char c : *packed) {
+    hex += "0123456789abcdef"[c >> 4];
+    hex += "0123456789abcdef"[c & 15];
+  }
+  for (const std::string& sql : std::vector<std::string>{
+           "PRAGMA page_size=4096", "CREATE TABLE cache(k TEXT PRIMARY KEY,v BLOB)",
+        "CREATE TABLE blobs(id TEXT PRIMARY KEY,lines INTEGER)",
+        "CREATE TABLE git(path TEXT PRIMARY KEY,stamp TEXT,version TEXT)",
+        "INSERT INTO cache VALUES('old',X'" + hex + "')"})
+    EXPECT_TRUE(sqlRows(database(), sql).empty()) << sql;
+  EXPECT_EQ(cache("old"), "head\nold body");
+  const std::string large = "head\n" + std::string(300000, 'y') + "end";
+  writeCache("new", large);
+  EXPECT_EQ(cache("new"), large);
+  EXPECT_EQ(cache("old"), "head\nold body");
+  EXPECT_EQ(sqlRows(database(), "PRAGMA page_size"), std::vector<std::string>{"4096"});
+  clearCache();
+  EXPECT_FALSE(cache("new"));
+  writeCache("new", large);
+  EXPECT_EQ(cache("new"), large);
+}
+
 TEST_F(Cache, LineCountsKeepTheirFirstValue) {
   saveLines({{"a", 3}, {"b", -1}});
   saveLines({{"a", 7}});
@@ -81,8 +110,9 @@ TEST_F(Cache, KeepsAboutTheNewestHalfMillionCounts) {
 }
 
 TEST_F(Cache, ClearEmptiesAndCompactsTheFile) {
+  // Enough rows to fill many times the pages of an empty file.
   std::vector<std::string> ids;
-  for (int i = 0; i < 20000; ++i) ids.push_back("id" + std::to_string(i));
+  for (int i = 0; i < 60000; ++i) ids.push_back("id" + std::to_string(i));
   LineCounts counts;
   for (size_t i = 0; i < ids.size(); ++i) counts.emplace(ids[i], int64_t(i));
   saveLines(counts);
