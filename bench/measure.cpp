@@ -106,11 +106,9 @@ double rawHistoryBatches(const std::string& root, const std::vector<std::string>
           std::string input;
           for (size_t i = b * kHistoryBatch; i < std::min(ids.size(), (b + 1) * kHistoryBatch); ++i)
             input += ids[i] + "\n";
-          Git::Stream stream(git,
-                             {"log", "--no-ext-diff", "--no-textconv", "--use-mailmap",
-                              "--format=@%x00%H%x00%aN <%aE>%x00%s%x00%P%x00%ct", "--numstat",
-                              "-z", "-M", "--no-walk=unsorted", "--stdin", "--"},
-                             std::move(input));
+          std::vector<std::string> arguments = logArguments();
+          arguments.insert(arguments.end(), {"--no-walk=unsorted", "--stdin", "--"});
+          Git::Stream stream(git, arguments, std::move(input));
           char buffer[65536];
           while (stream.child().read(buffer, sizeof buffer) > 0) {
           }

@@ -108,6 +108,12 @@ Spawn Git::command(const std::vector<std::string>& arguments) const {
   return spawn;
 }
 
+Spawn Git::buffered(const std::vector<std::string>& arguments) const {
+  Spawn spawn = command(arguments);
+  spawn.environment.emplace_back("GIT_FLUSH=0");
+  return spawn;
+}
+
 Git::Outcome Git::capture(const std::vector<std::string>& arguments) const {
   Child child(command(arguments), "", OutputMode::Pipe, ErrorMode::Collect);
   std::string output = child.readAll();
@@ -138,7 +144,10 @@ bool Git::succeeds(const std::vector<std::string>& arguments) const {
 
 Git::Stream::Stream(const Git& git, const std::vector<std::string>& arguments, std::string input,
                     ErrorMode error)
-    : child_(git.command(arguments), std::move(input), OutputMode::Pipe, error),
+    : Stream(git.command(arguments), std::move(input), error) {}
+
+Git::Stream::Stream(const Spawn& spawn, std::string input, ErrorMode error)
+    : child_(spawn, std::move(input), OutputMode::Pipe, error),
       reader_(child_),
       collected_(error == ErrorMode::Collect || error == ErrorMode::CollectAll) {}
 

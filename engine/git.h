@@ -23,6 +23,9 @@ class Git {
   // The process description of one git run; starts nothing. Throws when the
   // run would read a working-tree .mailmap that is not a regular file.
   Spawn command(const std::vector<std::string>& arguments) const;
+  // As command(), with git's output written in blocks rather than line by
+  // line: for long listings, never for a run that is fed as it answers.
+  Spawn buffered(const std::vector<std::string>& arguments) const;
 
   // Captured run: standard output less one trailing "\n" ("cat-file blob" keeps it).
   std::string run(const std::vector<std::string>& arguments) const;
@@ -48,6 +51,8 @@ class Git {
     // Standard input fed while git runs: child().feed(), child().endInput().
     Stream(const Git& git, const std::vector<std::string>& arguments, Child::Fed,
            ErrorMode error = ErrorMode::Discard);
+    // A run prepared by command() or buffered().
+    Stream(const Spawn& spawn, std::string input, ErrorMode error = ErrorMode::Discard);
     Reader& reader() { return reader_; }
     Child& child() { return child_; }
     // Waits for git; throws when it failed: its collected standard error, else

@@ -6,8 +6,9 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <atomic>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -20,7 +21,7 @@ bool token(Reader& reader, std::string& out) {
 
 }  // namespace
 
-std::vector<Commit> readHistory(Reader& reader) {
+void readHistory(Reader& reader, const std::function<void(std::vector<Commit>&&)>& each) {
   std::vector<Commit> commits;
   std::string item;
   std::string extra;
@@ -30,6 +31,11 @@ std::vector<Commit> readHistory(Reader& reader) {
     std::string_view text = item;
     if (!text.empty() && text.front() == '\n') text.remove_prefix(1);
     if (text == "@") {
+      // Every commit before this record is whole.
+      if (commits.size() >= kHistorySlice) {
+        each(std::move(commits));
+        commits.clear();
+      }
       Commit& commit = commits.emplace_back();
       token(reader, commit.Hash);
       token(reader, commit.Author);
@@ -55,14 +61,26 @@ std::vector<Commit> readHistory(Reader& reader) {
     }
     if (!more) break;
   }
-  return commits;
+  if (!commits.empty()) each(std::move(commits));
+}
+
+std::vector<Commit> readHistory(Reader& reader) {
+  std::vector<Commit> all;
+  readHistory(reader, [&](std::vector<Commit>&& run) {
+    if (all.empty()) all = std::move(run);
+    else std::move(run.begin(), run.end(), std::back_inserter(all));
+  });
+  return all;
+}
+
+std::vector<std::string> logArguments() {
+  return {"log",       "--no-ext-diff", "--no-textconv", "--use-mailmap",
+          "--format=@%x00%H%x00%aN <%aE>%x00%s%x00%P%x00%ct", "--numstat", "-z", "-M"};
 }
 
 std::vector<Commit> history(const Git& git, std::string input,
                             const std::vector<std::string>& revisions) {
-  std::vector<std::string> arguments = {
-      "log",    "--no-ext-diff", "--no-textconv", "--use-mailmap",
-      "--format=@%x00%H%x00%aN <%aE>%x00%s%x00%P%x00%ct", "--numstat", "-z", "-M"};
+  std::vector<std::string> arguments = logArguments();
   arguments.insert(arguments.end(), revisions.begin(), revisions.end());
   arguments.push_back("--");
   Git::Stream stream(git, arguments, std::move(input));
@@ -91,39 +109,84 @@ std::vector<std::string> FixedIds::ids(size_t from, size_t count) {
 }
 
 void readBatches(const Git& git, IdSource& source,
-                 const std::function<void(size_t, std::vector<Commit>&&)>& take) {
-  std::atomic<size_t> next{0};
+                 const std::function<void(size_t, size_t, std::vector<Commit>&&)>& take) {
   std::mutex failuresLock;
   std::vector<std::string> failures;
+  const size_t workers = historyWorkers(source.batches(), usableProcessors());
+
+  // Batches are cut one after another, each when a worker is free for it. A
+  // git log warms up on its first commits, so a few large batches read
+  // faster than many small ones; but every worker should be busy until the
+  // end, and a batch can start only once its last id is listed.
+  struct Batch {
+    size_t number = 0, from = 0;
+    std::vector<std::string> ids;
+  };
+  std::mutex cutLock;
+  size_t cut = 0, numbered = 0;
+  size_t equal = 0;  // the size of each batch once the listing's length is known
+  bool done = false;
+  const auto next = [&]() -> std::optional<Batch> {
+    const std::lock_guard guard(cutLock);
+    if (done) return {};
+    // A listing that ends before every worker has a reference batch is short.
+    const IdSource::Listed listed =
+        source.listed(cut == 0 ? workers * kHistoryBatch : cut + 2 * kHistoryBatch);
+    size_t size = 2 * kHistoryBatch;
+    if (listed.ended) {
+      if (equal == 0)
+        equal = std::max(cut == 0 ? kLeastBatch : kHistoryBatch,
+                         (listed.count - cut + workers - 1) / workers);
+      size = equal;
+    }
+    Batch batch{numbered, cut, source.ids(cut, size)};
+    if (batch.ids.empty()) {
+      done = true;
+      return {};
+    }
+    cut += batch.ids.size();
+    ++numbered;
+    return batch;
+  };
 
   const auto work = [&] {
     try {
-      while (true) {
-        const size_t batch = next.fetch_add(1);
-        const std::vector<std::string> ids = source.ids(batch * kHistoryBatch, kHistoryBatch);
-        if (ids.empty()) break;
+      while (const std::optional<Batch> batch = next()) {
+        const std::vector<std::string>& ids = batch->ids;
         std::string input;
         input.reserve(ids.size() * (ids.front().size() + 1));
         for (const std::string& id : ids) {
           input += id;
           input += '\n';
         }
-        std::vector<Commit> read = history(git, std::move(input), {"--no-walk=unsorted", "--stdin"});
-        if (read.size() != ids.size()) throw Failure("Incomplete Git history batch");
-        for (size_t i = 0; i < ids.size(); ++i)
-          if (read[i].Hash != ids[i]) throw Failure("Unexpected Git history order");
-        take(batch, std::move(read));
-        if (ids.size() < kHistoryBatch) break;  // the last batch
+        std::vector<std::string> arguments = logArguments();
+        arguments.insert(arguments.end(), {"--no-walk=unsorted", "--stdin", "--"});
+        Git::Stream stream(git, arguments, std::move(input));
+        // Judged once git has ended, in this order: its failure, a batch of
+        // the wrong length, one out of order. Until then what fits is handed on.
+        size_t read = 0;
+        bool ordered = true;
+        readHistory(stream.reader(), [&](std::vector<Commit>&& commits) {
+          for (size_t i = 0; i < commits.size() && ordered; ++i)
+            ordered = read + i < ids.size() && commits[i].Hash == ids[read + i];
+          const size_t from = batch->from + read;
+          read += commits.size();
+          if (ordered) take(batch->number, from, std::move(commits));
+        });
+        stream.finish();
+        if (read != ids.size()) throw Failure("Incomplete Git history batch");
+        if (!ordered) throw Failure("Unexpected Git history order");
       }
     } catch (const std::exception& error) {
       const std::lock_guard lock(failuresLock);
       failures.emplace_back(error.what());
+      const std::lock_guard guard(cutLock);
+      done = true;  // no more batches for anyone
     }
   };
   {
-    std::vector<std::jthread> workers;
-    const size_t count = historyWorkers(source.batches(), usableProcessors());
-    for (size_t i = 0; i < count; ++i) workers.emplace_back(work);
+    std::vector<std::jthread> workersRunning;
+    for (size_t i = 0; i < workers; ++i) workersRunning.emplace_back(work);
   }  // every worker has joined here
   if (!failures.empty()) throw Failure(failures.front());
 }
@@ -132,9 +195,8 @@ std::vector<Commit> parallelHistory(const Git& git, const std::vector<std::strin
   // Allocated once at its final size; each batch fills its own range.
   std::vector<Commit> commits(ids.size());
   FixedIds source(ids);
-  readBatches(git, source, [&](size_t batch, std::vector<Commit>&& read) {
-    std::move(read.begin(), read.end(),
-              commits.begin() + static_cast<ptrdiff_t>(batch * kHistoryBatch));
+  readBatches(git, source, [&](size_t, size_t from, std::vector<Commit>&& read) {
+    std::move(read.begin(), read.end(), commits.begin() + static_cast<ptrdiff_t>(from));
   });
   return commits;
 }

@@ -11,7 +11,8 @@ void ListedIds::list(std::stop_token stop, const Git& git,
                      const std::vector<std::string>& arguments) {
   std::optional<std::string> failure;
   try {
-    Git::Stream stream(git, arguments, "", ErrorMode::Collect);
+    // Read in bulk: git need not write each id on its own.
+    Git::Stream stream(git.buffered(arguments), "", ErrorMode::Collect);
     std::string line;
     bool more = true;
     while (more && !stop.stop_requested()) {
@@ -42,4 +43,11 @@ std::vector<std::string> ListedIds::ids(size_t from, size_t count) {
   if (from >= ids_.size()) return {};
   const auto begin = ids_.begin() + static_cast<ptrdiff_t>(from);
   return {begin, begin + static_cast<ptrdiff_t>(std::min(count, ids_.size() - from))};
+}
+
+IdSource::Listed ListedIds::listed(size_t count) {
+  std::unique_lock guard(lock_);
+  arrived_.wait(guard, [&] { return ended_ || ids_.size() >= count; });
+  if (failure_) throw Failure(*failure_);
+  return {ids_.size(), ended_};
 }

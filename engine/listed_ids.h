@@ -22,6 +22,7 @@ class ListedIds : public IdSource {
   ListedIds& operator=(const ListedIds&) = delete;
 
   std::vector<std::string> ids(size_t from, size_t count) override;
+  Listed listed(size_t count) override;
 
  private:
   void list(std::stop_token stop, const Git& git, const std::vector<std::string>& arguments);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -219,13 +220,26 @@ void branchOverview(Request& request, bool reuse) {
   EncodedPieces commits;
   // A long history is known to be long once its first kParallelCommits ids are in.
   if (whole && !reachable->ids(kParallelCommits - 1, 1).empty()) {
+    // One piece per batch, each grown by its own worker as its runs arrive;
+    // growing a deque at its end leaves the other pieces where they are.
     std::mutex piecesLock;
-    readBatches(git, *reachable, [&](size_t batch, std::vector<Commit>&& read) {
-      std::string piece = encodeElements(read);
-      const std::lock_guard guard(piecesLock);
-      if (commits.size() <= batch) commits.resize(batch + 1);
-      commits[batch] = std::move(piece);
+    std::deque<std::string> pieces;
+    readBatches(git, *reachable, [&](size_t batch, size_t, std::vector<Commit>&& read) {
+      std::string elements = encodeElements(read);
+      std::string* piece;
+      {
+        const std::lock_guard guard(piecesLock);
+        if (pieces.size() <= batch) pieces.resize(batch + 1);
+        piece = &pieces[batch];
+      }
+      if (piece->empty()) {
+        *piece = std::move(elements);
+      } else {
+        *piece += ',';
+        *piece += elements;
+      }
     });
+    for (std::string& piece : pieces) commits.emplace_back(std::move(piece));
   } else {
     reachable.reset();  // not needed after all: stop listing
     commits.emplace_back(encodeElements(history(git, "", {revision})));
