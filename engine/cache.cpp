@@ -53,6 +53,34 @@ std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
   return db;
 }
 
+// Adds line counts in the transaction at hand and keeps the newest rows.
+void insertLines(Database& db, const LineCounts& counts) {
+  if (counts.empty()) return;
+  // Inserted in key order, the index grows at its end instead of everywhere.
+  std::vector<std::pair<std::string_view, int64_t>> rows(counts.begin(), counts.end());
+  std::sort(rows.begin(), rows.end());
+  // Many rows per statement: the cost of a step is shared by all of them.
+  constexpr size_t kRows = 128;
+  std::string sql = "INSERT OR IGNORE INTO blobs VALUES(?,?)";
+  for (size_t i = 1; i < kRows; ++i) sql += ",(?,?)";
+  Statement many(db.handle(), sql.c_str());
+  Statement one(db.handle(), "INSERT OR IGNORE INTO blobs VALUES(?,?)");
+  size_t i = 0;
+  for (; i + kRows <= rows.size(); i += kRows) {
+    for (size_t k = 0; k < kRows; ++k)
+      many.bind(int(2 * k + 1), rows[i + k].first).bind(int(2 * k + 2), rows[i + k].second);
+    many.run();
+    many.reset();
+  }
+  for (; i < rows.size(); ++i) {
+    one.bind(1, rows[i].first).bind(2, rows[i].second).run();
+    one.reset();
+  }
+  Statement trim(db.handle(),
+                 "DELETE FROM blobs WHERE rowid <= (SELECT max(rowid)-? FROM blobs)");
+  trim.bind(1, kBlobRows).run();
+}
+
 template <typename Work>
 void silently(Work work) {
   try {
@@ -82,10 +110,15 @@ std::optional<Bytes> cache(const std::string& key, std::string* packed) {
 }
 
 void writeCache(const std::string& key, std::string_view entry,
-                const std::vector<std::pair<size_t, PackedPiece>>& known) {
-  if (entry.size() > kCacheEntryLimit + 1) return;  // header and body, less their separator
-  const auto value = gzip(entry, kCacheValueLimit - 1, known);
-  if (!value) return;
+                const std::vector<std::pair<size_t, PackedPiece>>& known, const LineCounts& lines) {
+  // Header and body, less their separator.
+  const auto value = entry.size() > kCacheEntryLimit + 1
+                         ? std::nullopt
+                         : gzip(entry, kCacheValueLimit - 1, known);
+  if (!value) {
+    saveLines(lines);
+    return;
+  }
   silently([&] {
     auto db = open();
     Transaction write(*db, true);
@@ -97,6 +130,7 @@ void writeCache(const std::string& key, std::string_view entry,
     db->execute(
         "DELETE FROM cache WHERE rowid NOT IN (SELECT rowid FROM cache ORDER BY rowid DESC LIMIT "
         "8)");
+    insertLines(*db, lines);
     write.commit();
   });
 }
@@ -147,29 +181,7 @@ void saveLines(const LineCounts& counts) {
   silently([&] {
     auto db = open();
     Transaction write(*db, true);
-    // Inserted in key order, the index grows at its end instead of everywhere.
-    std::vector<std::pair<std::string_view, int64_t>> rows(counts.begin(), counts.end());
-    std::sort(rows.begin(), rows.end());
-    // Many rows per statement: the cost of a step is shared by all of them.
-    constexpr size_t kRows = 128;
-    std::string sql = "INSERT OR IGNORE INTO blobs VALUES(?,?)";
-    for (size_t i = 1; i < kRows; ++i) sql += ",(?,?)";
-    Statement many(db->handle(), sql.c_str());
-    Statement one(db->handle(), "INSERT OR IGNORE INTO blobs VALUES(?,?)");
-    size_t i = 0;
-    for (; i + kRows <= rows.size(); i += kRows) {
-      for (size_t k = 0; k < kRows; ++k)
-        many.bind(int(2 * k + 1), rows[i + k].first).bind(int(2 * k + 2), rows[i + k].second);
-      many.run();
-      many.reset();
-    }
-    for (; i < rows.size(); ++i) {
-      one.bind(1, rows[i].first).bind(2, rows[i].second).run();
-      one.reset();
-    }
-    Statement trim(db->handle(),
-                   "DELETE FROM blobs WHERE rowid <= (SELECT max(rowid)-? FROM blobs)");
-    trim.bind(1, kBlobRows).run();
+    insertLines(*db, counts);
     write.commit();
   });
 }

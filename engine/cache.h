@@ -44,14 +44,16 @@ using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 // `packed`, when given, receives the stored compressed value too.
 std::optional<Bytes> cache(const std::string& key, std::string* packed = nullptr);
 
-// Stores an overview entry (header, "\n", body) under `key`; the 8 newest entries stay.
-// Pieces of an earlier value that `entry` holds at the given offsets are
-// stored as they were compressed (see gzip.h).
-void writeCache(const std::string& key, std::string_view entry,
-                const std::vector<std::pair<size_t, PackedPiece>>& known = {});
-
 // Cached line counts of the countable files (those whose `Lines` is 0), by blob id.
 LineCounts knownLines(const std::vector<File>& files);
+
+// Stores an overview entry (header, "\n", body) under `key`; the 8 newest entries stay.
+// Pieces of an earlier value that `entry` holds at the given offsets are
+// stored as they were compressed (see gzip.h). `lines` are saved with it, as
+// saveLines saves them, in one write.
+void writeCache(const std::string& key, std::string_view entry,
+                const std::vector<std::pair<size_t, PackedPiece>>& known = {},
+                const LineCounts& lines = {});
 
 // Stores line counts by blob id; an id already stored keeps its count.
 void saveLines(const LineCounts& counts);

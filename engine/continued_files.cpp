@@ -6,6 +6,7 @@
 #include "text_queries.h"
 
 #include <algorithm>
+#include <future>
 #include <vector>
 
 namespace {
@@ -129,8 +130,10 @@ std::optional<std::vector<Changed>> changedEntries(const Git& git, const std::st
   return changes;
 }
 
-// The entries the changes leave, measured as a listing would measure them.
-std::optional<std::vector<File>> newEntries(const Git& git, const std::vector<Changed>& changes) {
+// The entries the changes leave, measured as a listing would measure them,
+// by gits already started; `counted` receives the counts read.
+std::optional<std::vector<File>> newEntries(const std::vector<Changed>& changes, Git::Stream& sizer,
+                                            LineCounter& counter, ContinuedFiles& out) {
   std::vector<const Changed*> kept;
   std::string ids;
   for (const Changed& change : changes) {
@@ -140,17 +143,16 @@ std::optional<std::vector<File>> newEntries(const Git& git, const std::vector<Ch
   }
   // Sizes of the blobs, in input order; a submodule's commit has none.
   std::vector<int64_t> sizes;
-  if (!ids.empty()) {
-    Git::Stream stream(git, {"cat-file", "--batch-check"}, ids);
-    std::string line;
-    while (stream.reader().until('\n', line) || !line.empty()) {
-      std::string_view parts[3];
-      if (fields(line, parts, 3) != 3 || parts[1] != "blob") return {};
-      sizes.push_back(parseCount(parts[2]));
-      line.clear();
-    }
-    stream.finish();
+  sizer.child().feed(ids);
+  sizer.child().endInput();
+  std::string line;
+  while (sizer.reader().until('\n', line) || !line.empty()) {
+    std::string_view parts[3];
+    if (fields(line, parts, 3) != 3 || parts[1] != "blob") return {};
+    sizes.push_back(parseCount(parts[2]));
+    line.clear();
   }
+  sizer.finish();
   std::vector<File> files;
   size_t next = 0;
   for (const Changed* change : kept) {
@@ -162,22 +164,27 @@ std::optional<std::vector<File>> newEntries(const Git& git, const std::vector<Ch
     files.push_back(treeEntry(change->mode, change->id, size, change->path));
   }
   if (next != sizes.size()) return {};
-  measureLines(git, files);
+  for (const auto& [id, lines] : counter.measure(files)) out.counted.emplace_back(id, lines);
   return files;
 }
 
 }  // namespace
 
-std::optional<EncodedPieces> continuedFiles(const Git& git, std::string_view savedFiles,
-                                            const std::string& savedTip, const std::string& tip) {
+std::optional<ContinuedFiles> continuedFiles(const Git& git, std::string_view savedFiles,
+                                             const std::string& savedTip, const std::string& tip) {
+  // The gits that measure the new entries start while the changes are listed
+  // and the stored list is read.
+  Git::Stream sizer(git, {"cat-file", "--batch-check"}, Child::Fed{});
+  LineCounter counter(git);
+  auto listing = std::async(std::launch::async, [&] { return changedEntries(git, savedTip, tip); });
   const auto stored = storedFiles(savedFiles);
-  if (!stored) return {};
-  const auto changes = changedEntries(git, savedTip, tip);
-  if (!changes) return {};
-  const auto added = newEntries(git, *changes);
+  const auto changes = listing.get();
+  if (!changes || !stored) return {};
+  ContinuedFiles out;
+  const auto added = newEntries(*changes, sizer, counter, out);
   if (!added) return {};
 
-  EncodedPieces pieces;
+  EncodedPieces& pieces = out.pieces;
   // Unchanged stored elements are taken a run at a time.
   size_t runStart = 0, runEnd = 0;
   const auto flush = [&] {
@@ -202,5 +209,5 @@ std::optional<EncodedPieces> continuedFiles(const Git& git, std::string_view sav
   }
   runEnd = stored->size();
   flush();
-  return pieces;
+  return out;
 }

@@ -149,7 +149,7 @@ void branchOverview(Request& request, bool reuse) {
   // The tip's files do not depend on its history: they are measured while it
   // is read. Declared after what it reads, so that a failure elsewhere waits
   // for its thread before that goes away.
-  std::future<EncodedPieces> files;
+  std::future<ContinuedFiles> files;
   if (reuse && !result.Shallow && (entry = cache(key, &packed))) {
     const std::string_view whole = entry->view();
     const size_t newline = whole.find('\n');
@@ -200,7 +200,7 @@ void branchOverview(Request& request, bool reuse) {
     if (saved)
       if (auto continued = continuedFiles(git, saved->Files, saved->Tip, tip))
         return std::move(*continued);
-    return EncodedPieces{encodeElements(snapshot(git, tip))};
+    return ContinuedFiles{{encodeElements(snapshot(git, tip))}, {}};
   });
   const bool whole = revision == tip && !result.Shallow;
   std::optional<ListedIds> reachable;
@@ -257,12 +257,15 @@ void branchOverview(Request& request, bool reuse) {
     commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
 
   progress("Measuring tracked files\u2026");
-  EncodedPieces tracked = files.get();
+  ContinuedFiles tracked = files.get();
+  // The counts measured for the new files are saved with the entry.
+  LineCounts counted;
+  for (const auto& [id, lines] : tracked.counted) counted.emplace(id, lines);
 
   const size_t freshCommits =
       saved ? std::visit([](const auto& b) { return std::string_view(b).size(); }, commits.front())
             : 0;
-  std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::move(tracked)});
+  std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::move(tracked.pieces)});
   // The saved commits stand unchanged in the new entry: the compressed pieces
   // of the stored one that lie within them are stored again as they are.
   std::vector<std::pair<size_t, PackedPiece>> known;
@@ -283,7 +286,7 @@ void branchOverview(Request& request, bool reuse) {
   // The entry is the header line and the answer: put the header in front
   // for storing, in the room the answer left, rather than copy the answer.
   encoded.insert(0, header + '\n');
-  writeCache(key, encoded, known);
+  writeCache(key, encoded, known, counted);
   known.clear();
   std::string().swap(packed);
   encoded.erase(0, header.size() + 1);

@@ -19,9 +19,11 @@ namespace {
 // many at a time.
 constexpr size_t kChunk = 1024;
 
+}  // namespace
+
 // The line counts of blobs, read on a thread of its own through one
-// "cat-file --batch" that starts with the first blob asked for and is fed
-// while more are being listed.
+// "cat-file --batch" that starts with the first blob asked for (or when
+// started) and is fed while more are being listed.
 class BlobCounter {
  public:
   struct Asked {
@@ -39,6 +41,12 @@ class BlobCounter {
   BlobCounter(const BlobCounter&) = delete;
   BlobCounter& operator=(const BlobCounter&) = delete;
   ~BlobCounter() { close(); }
+
+  // Starts git now, before anything is asked.
+  void start() {
+    const std::lock_guard guard(lock_);
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+  }
 
   void ask(std::vector<Asked>&& more) {
     if (more.empty()) return;
@@ -112,6 +120,8 @@ class BlobCounter {
   std::thread worker_;
 };
 
+namespace {
+
 // Lines of listed files from the cache, or asked of the counter for the first
 // file of each blob id not known yet (`pending`). Returns how many it asked.
 size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
@@ -133,9 +143,9 @@ size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
 }
 
 // The counts read, given to their files and to the later files of the same
-// blob, and remembered.
-void settleCounts(std::vector<File>& files, BlobCounter& counter,
-                  const std::unordered_map<std::string, size_t>& pending) {
+// blob; returns those worth remembering (views of the files' ids).
+LineCounts settleCounts(std::vector<File>& files, BlobCounter& counter,
+                        const std::unordered_map<std::string, size_t>& pending) {
   LineCounts counted;
   for (const BlobCounter::Counted& c : counter.finish()) {
     files[c.file].Lines = c.lines;
@@ -147,7 +157,7 @@ void settleCounts(std::vector<File>& files, BlobCounter& counter,
     const auto first = pending.find(file.ID);
     if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
   }
-  saveLines(counted);
+  return counted;
 }
 
 }  // namespace
@@ -196,15 +206,20 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
   }
   if (files.size() > looked) lookUp(files, looked, counter, pending);
 
-  settleCounts(files, counter, pending);
+  saveLines(settleCounts(files, counter, pending));
   return files;
 }
 
-void measureLines(const Git& git, std::vector<File>& files) {
-  BlobCounter counter(git);
+LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter>(git)) {
+  counter_->start();
+}
+
+LineCounter::~LineCounter() = default;
+
+LineCounts LineCounter::measure(std::vector<File>& files) {
   std::unordered_map<std::string, size_t> pending;
-  lookUp(files, 0, counter, pending);
-  settleCounts(files, counter, pending);
+  lookUp(files, 0, *counter_, pending);
+  return settleCounts(files, *counter_, pending);
 }
 
 void treeCommand(Request& request) {

@@ -3,10 +3,12 @@
 // count. Counts come from the cache first; the rest are read through one
 // "cat-file --batch" run, each distinct blob once, and saved for later runs.
 
+#include "cache.h"
 #include "git.h"
 #include "request.h"
 #include "result.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,24 @@ std::vector<File> snapshot(const Git& git, const std::string& revision);
 // counted, -1 when it is not countable.
 File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::string_view path);
 
-// Fills in the count of every entry whose `Lines` is 0: from the cache, or
-// read once per distinct blob and saved.
-void measureLines(const Git& git, std::vector<File>& files);
+class BlobCounter;
+
+// Counts the lines of entries found some other way, as a listing counts them.
+// Its git starts when it is made, to be ready once the entries are known.
+class LineCounter {
+ public:
+  explicit LineCounter(const Git& git);
+  ~LineCounter();
+  LineCounter(const LineCounter&) = delete;
+  LineCounter& operator=(const LineCounter&) = delete;
+  // Fills in the count of every entry whose `Lines` is 0: from the cache, or
+  // read once per distinct blob. Returns the counts read, for the caller to
+  // save (views of the entries' ids); once only.
+  LineCounts measure(std::vector<File>& files);
+
+ private:
+  std::unique_ptr<BlobCounter> counter_;
+};
 
 // tree <commit>: fills Files.
 void treeCommand(Request& request);

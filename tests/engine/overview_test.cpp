@@ -340,6 +340,13 @@ TEST_F(Overview, AForwardTipsFilesAreTheStoredOnesWithItsChanges) {
     fresh.fastImport(next + "\n");
     const Ran forward = run("overview");
     EXPECT_EQ(forward.out.rfind(kReading, 0), 0u) << lossy;
+    // The counts measured for the changed files are remembered with the entry.
+    for (const auto& [path, lines] : {std::pair{"keep.txt", "2"}, {"zz/new.txt", "1"}}) {
+      const std::string id = gitAt(fresh.root(), {"rev-parse", "main:" + std::string(path)});
+      EXPECT_EQ(sqlRows(home.database(), "SELECT lines FROM blobs WHERE id='" + id + "'"),
+                std::vector<std::string>{lines})
+          << path << lossy;
+    }
     EXPECT_EQ(resultLine(forward.out), resultLine(run("index").out)) << lossy;
     const std::string files = forward.out.substr(forward.out.find("\"Files\":["));
     EXPECT_NE(files.find("\"Path\":\"zz/new.txt\""), std::string::npos);
