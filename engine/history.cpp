@@ -6,6 +6,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -114,45 +115,69 @@ void readBatches(const Git& git, IdSource& source,
   std::vector<std::string> failures;
   const size_t workers = historyWorkers(source.batches(), usableProcessors());
 
-  // Batches are cut one after another, each when a worker is free for it. A
-  // git log warms up on its first commits, so a few large batches read
-  // faster than many small ones; but every worker should be busy until the
-  // end, and a batch can start only once its last id is listed.
+  // Batches are cut in order as workers become free. A git log warms up on
+  // its first commits, so a few large batches read faster than many small
+  // ones; but every worker should stay busy until the end, and a batch can
+  // start only once its last id is listed. A listing that ends before every
+  // worker has a reference batch is cut into one equal share per worker.
+  // A long one is cut into large batches while it streams in; once it has
+  // ended the rest is cut into shrinking batches, so that the workers end
+  // together, and the oldest ones are read first: a history's first commit
+  // often adds every file, the costliest commit of all.
   struct Batch {
-    size_t number = 0, from = 0;
-    std::vector<std::string> ids;
+    size_t number = 0, from = 0, count = 0;
   };
   std::mutex cutLock;
   size_t cut = 0, numbered = 0;
-  size_t equal = 0;  // the size of each batch once the listing's length is known
+  std::deque<Batch> planned;  // once the listing has ended
   bool done = false;
-  const auto next = [&]() -> std::optional<Batch> {
+  const auto plan = [&](size_t total) {
+    const size_t least = cut == 0 ? kLeastBatch : kHistoryBatch / 2;
+    size_t rest = total - cut;
+    std::vector<size_t> sizes;
+    if (cut == 0) {
+      const size_t share = std::max(least, (rest + workers - 1) / workers);
+      for (; rest > 0; rest -= sizes.back()) sizes.push_back(std::min(share, rest));
+    } else {
+      const size_t last = std::min(rest, least);
+      rest -= last;
+      for (; rest > 0; rest -= sizes.back())
+        sizes.push_back(std::min(rest, std::max(least, (rest + workers - 1) / workers)));
+      if (last > 0) sizes.push_back(last);
+    }
+    for (const size_t size : sizes) {
+      planned.push_back({numbered++, cut, size});
+      cut += size;
+    }
+    if (cut != 0 && planned.size() > 1) {
+      planned.push_front(planned.back());
+      planned.pop_back();
+    }
+  };
+  const auto next = [&]() -> std::optional<std::pair<Batch, std::vector<std::string>>> {
     const std::lock_guard guard(cutLock);
-    if (done) return {};
-    // A listing that ends before every worker has a reference batch is short.
-    const IdSource::Listed listed =
-        source.listed(cut == 0 ? workers * kHistoryBatch : cut + 2 * kHistoryBatch);
-    size_t size = 2 * kHistoryBatch;
-    if (listed.ended) {
-      if (equal == 0)
-        equal = std::max(cut == 0 ? kLeastBatch : kHistoryBatch,
-                         (listed.count - cut + workers - 1) / workers);
-      size = equal;
+    if (!done && planned.empty()) {
+      const IdSource::Listed listed =
+          source.listed(cut == 0 ? workers * kHistoryBatch : cut + 2 * kHistoryBatch);
+      if (listed.ended) {
+        plan(listed.count);
+        done = true;  // nothing more to cut
+      } else {
+        planned.push_back({numbered++, cut, 2 * kHistoryBatch});
+        cut += 2 * kHistoryBatch;
+      }
     }
-    Batch batch{numbered, cut, source.ids(cut, size)};
-    if (batch.ids.empty()) {
-      done = true;
-      return {};
-    }
-    cut += batch.ids.size();
-    ++numbered;
-    return batch;
+    if (planned.empty()) return {};
+    const Batch batch = planned.front();
+    planned.pop_front();
+    return std::pair{batch, source.ids(batch.from, batch.count)};
   };
 
   const auto work = [&] {
     try {
-      while (const std::optional<Batch> batch = next()) {
-        const std::vector<std::string>& ids = batch->ids;
+      while (const auto taken = next()) {
+        const Batch* const batch = &taken->first;
+        const std::vector<std::string>& ids = taken->second;
         std::string input;
         input.reserve(ids.size() * (ids.front().size() + 1));
         for (const std::string& id : ids) {
@@ -182,6 +207,7 @@ void readBatches(const Git& git, IdSource& source,
       failures.emplace_back(error.what());
       const std::lock_guard guard(cutLock);
       done = true;  // no more batches for anyone
+      planned.clear();
     }
   };
   {
