@@ -57,13 +57,13 @@ int numberOf(Shard& shard, size_t which, size_t shards, const QString& path, qin
   return *number;
 }
 
-void fillShard(Shard& shard, size_t which, size_t shards, const std::vector<CommitRef>& refs,
+void fillShard(Shard& shard, size_t which, size_t shards, const CommitShare& share,
                const std::vector<int>& authorOf) {
   // Decoded paths share their text, so a change is mostly recognised by its
   // text's address: each address is hashed and looked up by text only once.
   std::unordered_map<const QChar*, std::pair<qsizetype, int>> byAddress;
-  for (size_t i = 0; i < refs.size(); ++i) {
-    const Commit& commit = *refs[i];
+  for (qsizetype i = 0; i < share.size(); ++i) {
+    const Commit& commit = share.at(i);
     for (const Change& change : commit.Changes) {
       const auto known = byAddress.find(change.Path.constData());
       int number;
@@ -76,11 +76,11 @@ void fillShard(Shard& shard, size_t which, size_t shards, const std::vector<Comm
       }
       if (number < 0) continue;
       PathSlot& slot = shard.paths[size_t(number)];
-      slot.stats.commits.append(refs[i]);
+      slot.stats.commits.append(share.ref(i));
       slot.stats.add += change.Add;
       slot.stats.del += change.Del;
       slot.newest = std::max(slot.newest, commit.Date);
-      countAuthor(slot, authorOf[i]);
+      countAuthor(slot, authorOf[size_t(i)]);
     }
   }
 }
@@ -130,22 +130,23 @@ void byDay(const QHash<qint64, qint64>& source, QMap<QDateTime, qint64>& map,
 }
 
 // Commit lookup, earliest commit, commits per day, then the timeline pass.
-void commitsAndTimeline(Index& index, const Report& report, const std::vector<CommitRef>& refs) {
+void commitsAndTimeline(Index& index, const Report& report, const CommitShare& share) {
   DayStart day;
-  index.lookup.reserve(qsizetype(refs.size()));
+  index.lookup.reserve(share.size());
   QHash<qint64, qint64> perDay;
-  for (const CommitRef& ref : refs) {
-    index.lookup.insert(ref->Hash, ref);
-    if (!index.earliest || ref->Date < index.earliest->Date) index.earliest = ref;
-    perDay[day(ref->Date)] += 1;
+  for (qsizetype i = 0; i < share.size(); ++i) {
+    const Commit& commit = share.at(i);
+    index.lookup.insert(commit.Hash, share.ref(i));
+    if (!index.earliest || commit.Date < index.earliest->Date) index.earliest = share.ref(i);
+    perDay[day(commit.Date)] += 1;
   }
   byDay(perDay, index.days, index.activityDates);
 
   // The timeline runs roughly backwards through the newest-first commit list,
   // so the next commit is looked for a few places before the last one found
   // first; only a miss costs a lookup. With repeated ids the lookup decides.
-  const bool unique = index.lookup.size() == qsizetype(refs.size());
-  const Commit* base = refs.empty() ? nullptr : refs.front().get();
+  const bool unique = index.lookup.size() == share.size();
+  const Commit* base = report.Commits.constData();
   const auto nearby = [&](const QString& id, qsizetype& cursor) -> const Commit* {
     if (!unique) return nullptr;
     for (qsizetype j = cursor - 1; j >= 0 && j >= cursor - 8; --j) {
@@ -160,7 +161,7 @@ void commitsAndTimeline(Index& index, const Report& report, const std::vector<Co
   index.activity.reserve(report.Timeline.size());
   QHash<qint64, qint64> perDayGrowth;
   qint64 total = 0;
-  qsizetype cursor = qsizetype(refs.size());
+  qsizetype cursor = share.size();
   for (qsizetype i = 0; i < report.Timeline.size(); ++i) {
     const QString& id = report.Timeline[i];
     index.position.insert(id, i);
@@ -181,50 +182,52 @@ void commitsAndTimeline(Index& index, const Report& report, const std::vector<Co
 }  // namespace
 
 Index::Index(const Report& report) {
-  const std::vector<CommitRef> refs = shareCommits(report.Commits);
-
   QHash<QString, int> authorNumbers;
   std::vector<QString> authorNames;
   std::vector<int> authorOf;
-  authorOf.reserve(refs.size());
-  for (const CommitRef& ref : refs) {
-    auto number = authorNumbers.constFind(ref->Author);
+  authorOf.reserve(size_t(report.Commits.size()));
+  for (const Commit& commit : report.Commits) {
+    auto number = authorNumbers.constFind(commit.Author);
     if (number == authorNumbers.constEnd()) {
-      number = authorNumbers.insert(ref->Author, int(authorNames.size()));
-      authorNames.push_back(ref->Author);
+      number = authorNumbers.insert(commit.Author, int(authorNames.size()));
+      authorNames.push_back(commit.Author);
     }
     authorOf.push_back(*number);
   }
 
   const size_t count = size_t(std::clamp(processorCount() - 1, 1, 4));
   std::vector<Shard> shards(count);
-  std::vector<Stats> authorStats(authorNames.size());
-  {
-    std::vector<std::jthread> workers;
-    workers.emplace_back([&] { commitsAndTimeline(*this, report, refs); });
-    workers.emplace_back([&] {
-      for (size_t i = 0; i < refs.size(); ++i) {
-        qint64 added = 0;
-        qint64 deleted = 0;
-        for (const Change& change : refs[i]->Changes) {
-          if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
-          added += change.Add;
-          deleted += change.Del;
-        }
-        authorStats[size_t(authorOf[i])].record(refs[i], added, deleted);
-      }
-    });
-    for (size_t s = 1; s < count; ++s)
-      workers.emplace_back([&, s] { fillShard(shards[s], s, count, refs, authorOf); });
-    fillShard(shards[0], 0, count, refs, authorOf);
-  }
 
-  for (size_t a = 0; a < authorNames.size(); ++a)
-    authors.insert(authorNames[a], std::move(authorStats[a]));
+  // The commit lookup with the timeline, and the authors' table, each fill
+  // their own members from the commits alone, so they run beside all the rest.
+  std::vector<std::jthread> workers;
+  workers.emplace_back([&] { commitsAndTimeline(*this, report, CommitShare(report.Commits)); });
+  workers.emplace_back([&] {
+    const CommitShare share(report.Commits);
+    std::vector<Stats> authorStats(authorNames.size());
+    for (qsizetype i = 0; i < share.size(); ++i) {
+      qint64 added = 0;
+      qint64 deleted = 0;
+      for (const Change& change : share.at(i).Changes) {
+        if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
+        added += change.Add;
+        deleted += change.Del;
+      }
+      authorStats[size_t(authorOf[size_t(i)])].record(share.ref(i), added, deleted);
+    }
+    for (size_t a = 0; a < authorNames.size(); ++a)
+      authors.insert(authorNames[a], std::move(authorStats[a]));
+  });
+
+  {
+    std::vector<std::jthread> fillers;
+    for (size_t s = 1; s < count; ++s)
+      fillers.emplace_back([&, s] { fillShard(shards[s], s, count, CommitShare(report.Commits), authorOf); });
+    fillShard(shards[0], 0, count, CommitShare(report.Commits), authorOf);
+  }
 
   // The ranking, the files pass and the path table only read the shards and
   // each fill their own members, so they run side by side.
-  std::vector<std::jthread> workers;
   workers.emplace_back([&] { rankPaths(*this, shards); });
   workers.emplace_back([&] {
     // Files pass: the ownership of a tip file is its path's author counts.

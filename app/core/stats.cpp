@@ -11,15 +11,6 @@ void Stats::record(const CommitRef& commit, qint64 added, qint64 deleted) {
   del += deleted;
 }
 
-std::vector<CommitRef> shareCommits(const QList<Commit>& commits) {
-  const auto shared = std::make_shared<const QList<Commit>>(commits);
-  const Commit* base = shared->constData();
-  std::vector<CommitRef> refs;
-  refs.reserve(size_t(commits.size()));
-  for (qsizetype i = 0; i < commits.size(); ++i) refs.emplace_back(shared, base + i);
-  return refs;
-}
-
 QList<Commit> commitsOf(const QList<CommitRef>& refs) {
   QList<Commit> list;
   list.reserve(refs.size());

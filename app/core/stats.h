@@ -12,7 +12,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 
 using CommitRef = std::shared_ptr<const Commit>;
 
@@ -31,9 +30,22 @@ struct Stats {
   void record(const CommitRef& commit, qint64 added, qint64 deleted);
 };
 
-// References to each commit of `commits`, in order. They share the list's
-// storage (an implicitly shared copy of it), so no commit is copied.
-std::vector<CommitRef> shareCommits(const QList<Commit>& commits);
+// References to the commits of one list, made on demand. They share the
+// list's storage (an implicitly shared copy of it), so no commit is copied.
+// Each thread that records references keeps its own share: the references of
+// one share count on one counter, which threads would otherwise fight over.
+class CommitShare {
+ public:
+  explicit CommitShare(const QList<Commit>& commits)
+      : list_(std::make_shared<const QList<Commit>>(commits)) {}
+
+  qsizetype size() const { return list_->size(); }
+  const Commit& at(qsizetype i) const { return list_->at(i); }
+  CommitRef ref(qsizetype i) const { return CommitRef(list_, list_->constData() + i); }
+
+ private:
+  std::shared_ptr<const QList<Commit>> list_;
+};
 
 // The commits behind the references, in order.
 QList<Commit> commitsOf(const QList<CommitRef>& refs);
