@@ -147,16 +147,18 @@ TEST(Index, APathCountsAsOneWhetherItsTextIsSharedOrNot) {
   // One text shared by some changes, equal copies in others, and texts that
   // only share a beginning, over enough paths to fill every shard.
   QList<Commit> commits;
+  QList<File> files;
   const QString shared = QStringLiteral("src/shared.cpp");
   for (int i = 0; i < 40; ++i) {
     const QString own = QStringLiteral("dir/file%1.txt").arg(i);
+    files.append(file(own));
     Commit c = commit(QStringLiteral("c%1").arg(i), 100 + i,
                       {change(shared, 1, 0), change(QString(shared.constData(), shared.size()), 0, 1),
                        change(own, 2, 0), change(own.left(5), 1, 1)},
                       i % 2 ? "ann" : "bob");
     commits.append(c);
   }
-  const Index index{reportOf(commits)};
+  const Index index{reportOf(commits, files)};
   EXPECT_EQ(index.stats.size(), 42);
   const Stats& both = index.stats[shared];
   EXPECT_EQ(both.count(), 80);
@@ -167,6 +169,13 @@ TEST(Index, APathCountsAsOneWhetherItsTextIsSharedOrNot) {
   EXPECT_EQ(index.stats["dir/file7.txt"].count(), 1);
   EXPECT_EQ(index.stats["dir/file7.txt"].add, 2);
   EXPECT_EQ(index.rankedPaths.first(), shared);
+  // Each tip file finds its own path's authors and date, whatever its shard.
+  for (int i = 0; i < 40; ++i) {
+    const Ownership& owner = index.ownership[files[i].Path];
+    EXPECT_EQ(owner.counts.size(), 1) << i;
+    EXPECT_EQ(owner.count(i % 2 ? "ann" : "bob"), 1) << i;
+    EXPECT_EQ(owner.latest, QDateTime::fromSecsSinceEpoch(100 + i, Qt::UTC)) << i;
+  }
 }
 
 TEST(Index, RankedPathsAndLanguagesBreakTiesInTextOrder) {
