@@ -111,10 +111,16 @@ std::optional<Bytes> cache(const std::string& key, std::string* packed) {
 
 void writeCache(const std::string& key, std::string_view entry,
                 const std::vector<std::pair<size_t, PackedPiece>>& known, const LineCounts& lines) {
+  writeCache(key, std::vector<std::string_view>{entry}, known, lines);
+}
+
+void writeCache(const std::string& key, const std::vector<std::string_view>& entry,
+                const std::vector<std::pair<size_t, PackedPiece>>& known, const LineCounts& lines) {
+  size_t size = 0;
+  for (const std::string_view part : entry) size += part.size();
   // Header and body, less their separator.
-  const auto value = entry.size() > kCacheEntryLimit + 1
-                         ? std::nullopt
-                         : gzip(entry, kCacheValueLimit - 1, known);
+  const auto value =
+      size > kCacheEntryLimit + 1 ? std::nullopt : gzip(entry, kCacheValueLimit - 1, known);
   if (!value) {
     saveLines(lines);
     return;

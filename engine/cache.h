@@ -54,6 +54,10 @@ LineCounts knownLines(const std::vector<File>& files);
 void writeCache(const std::string& key, std::string_view entry,
                 const std::vector<std::pair<size_t, PackedPiece>>& known = {},
                 const LineCounts& lines = {});
+// The same for an entry given as parts to be joined.
+void writeCache(const std::string& key, const std::vector<std::string_view>& entry,
+                const std::vector<std::pair<size_t, PackedPiece>>& known,
+                const LineCounts& lines);
 
 // Stores line counts by blob id; an id already stored keeps its count.
 void saveLines(const LineCounts& counts);

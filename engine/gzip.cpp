@@ -60,8 +60,15 @@ void inParallel(size_t count, Work work) {
   worker();
 }
 
+// Parts of at least this size start and end pieces of their own, so that a
+// later value holding them can take their pieces as they are; shorter parts
+// are joined with their neighbours.
+constexpr size_t kOwnPieces = size_t{64} << 10;
+
 struct Piece {
   size_t at = 0, size = 0;           // of its plain bytes in the value
+  std::string_view plain;            // within one part, or `joined`
+  std::string joined;                // short parts copied together
   const PackedPiece* known = nullptr;  // compressed bytes taken as they are
   Bytes packed;  // raw deflate, ending on a byte boundary; room never used is never touched
   uint32_t crc = 0;
@@ -72,44 +79,89 @@ std::string_view packedBytes(const Piece& piece) {
   return piece.known ? piece.known->packed : piece.packed.view();
 }
 
-// The value cut into pieces of kPiece bytes, around the known pieces found at
-// their offsets; the last piece is always compressed afresh, as it ends the stream.
-std::vector<Piece> cut(std::string_view data,
+// The value (its parts joined) cut into pieces of at most kPiece bytes,
+// around the known pieces found within one part at their offsets; the last
+// piece is always compressed afresh, as it ends the stream.
+std::vector<Piece> cut(const std::vector<std::string_view>& parts, size_t total,
                        const std::vector<std::pair<size_t, PackedPiece>>& known) {
   std::vector<Piece> pieces;
-  size_t at = 0;
-  const auto fresh = [&](size_t end) {
-    for (; at < end; at += std::min(kPiece, end - at)) {
+  // Short parts waiting to be joined into a piece.
+  std::vector<std::string_view> waiting;
+  size_t waitingAt = 0, waitingSize = 0;
+  const auto join = [&] {
+    if (waitingSize == 0) return;
+    Piece piece;
+    piece.at = waitingAt;
+    piece.size = waitingSize;
+    if (waiting.size() == 1) {
+      piece.plain = waiting.front();
+    } else {
+      piece.joined.reserve(waitingSize);
+      for (const std::string_view part : waiting) piece.joined += part;
+    }
+    pieces.push_back(std::move(piece));
+    waiting.clear();
+    waitingSize = 0;
+  };
+  // Fresh pieces of a long part's bytes [from, to), part starting at `base`.
+  const auto fresh = [&](std::string_view part, size_t base, size_t from, size_t to) {
+    for (size_t at = from; at < to; at += std::min(kPiece, to - at)) {
       Piece piece;
       piece.at = at;
-      piece.size = std::min(kPiece, end - at);
+      piece.size = std::min(kPiece, to - at);
+      piece.plain = part.substr(at - base, piece.size);
       pieces.push_back(std::move(piece));
     }
   };
-  for (const auto& [offset, piece] : known) {
-    if (offset < at || piece.size == 0 || offset + piece.size >= data.size()) continue;
-    fresh(offset);
-    Piece taken;
-    taken.at = offset;
-    taken.size = piece.size;
-    taken.known = &piece;
-    pieces.push_back(std::move(taken));
-    at = offset + piece.size;
+  auto next = known.begin();
+  size_t base = 0;
+  for (const std::string_view part : parts) {
+    const size_t end = base + part.size();
+    if (part.size() < kOwnPieces) {
+      for (std::string_view rest = part; !rest.empty();) {
+        if (waitingSize == 0) waitingAt = base + (part.size() - rest.size());
+        const size_t take = std::min(rest.size(), kPiece - waitingSize);
+        waiting.push_back(rest.substr(0, take));
+        waitingSize += take;
+        rest.remove_prefix(take);
+        if (waitingSize == kPiece) join();
+      }
+    } else {
+      join();
+      size_t at = base;
+      for (; next != known.end() && next->first < end; ++next) {
+        const auto& [offset, piece] = *next;
+        if (offset < at || piece.size == 0 || offset + piece.size > end ||
+            offset + piece.size >= total)
+          continue;
+        fresh(part, base, at, offset);
+        Piece taken;
+        taken.at = offset;
+        taken.size = piece.size;
+        taken.plain = part.substr(offset - base, piece.size);
+        taken.known = &piece;
+        pieces.push_back(std::move(taken));
+        at = offset + piece.size;
+      }
+      fresh(part, base, at, end);
+    }
+    base = end;
   }
-  fresh(data.size());
+  join();
   return pieces;
 }
 
 // Each piece is compressed without reference to the others and ends with a
 // full flush (all but the last), so the pieces join into one deflate stream.
-std::optional<std::string> gzipPieces(std::string_view data, size_t limit,
+std::optional<std::string> gzipPieces(const std::vector<std::string_view>& parts,
+                                      size_t plainSize, size_t limit,
                                       const std::vector<std::pair<size_t, PackedPiece>>& known) {
-  std::vector<Piece> pieces = cut(data, known);
+  std::vector<Piece> pieces = cut(parts, plainSize, known);
   const size_t count = pieces.size();
   if (count > kMostPieces) return {};
   inParallel(count, [&](size_t i) {
     Piece& piece = pieces[i];
-    const std::string_view plain = data.substr(piece.at, piece.size);
+    const std::string_view plain = piece.joined.empty() ? piece.plain : piece.joined;
     piece.crc = static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
     if (piece.known && piece.known->crc == piece.crc) {
       piece.ok = true;
@@ -130,6 +182,7 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit,
                stream.avail_in == 0;
     piece.packed.resize(room - stream.avail_out);
     deflateEnd(&stream);
+    std::string().swap(piece.joined);
   });
   size_t packedSize = 0;
   for (const Piece& piece : pieces) {
@@ -163,7 +216,7 @@ std::optional<std::string> gzipPieces(std::string_view data, size_t limit,
     piece.packed = Bytes();
   }
   put32(out, static_cast<uint32_t>(crc));
-  put32(out, static_cast<uint32_t>(data.size()));
+  put32(out, static_cast<uint32_t>(plainSize));
   return out;
 }
 
@@ -281,9 +334,22 @@ std::optional<std::string> gzip(std::string_view data, size_t limit) { return gz
 
 std::optional<std::string> gzip(std::string_view data, size_t limit,
                                 const std::vector<std::pair<size_t, PackedPiece>>& known) {
+  return gzip(std::vector<std::string_view>{data}, limit, known);
+}
+
+std::optional<std::string> gzip(const std::vector<std::string_view>& parts, size_t limit,
+                                const std::vector<std::pair<size_t, PackedPiece>>& known) {
+  size_t total = 0;
+  for (const std::string_view part : parts) total += part.size();
   // Pieces compress a little worse: a value near the limit is tried whole too.
-  if (data.size() > kPiece && data.size() <= kPiece * kMostPieces)
-    if (auto pieces = gzipPieces(data, limit, known)) return pieces;
+  if (total > kPiece && total <= kPiece * kMostPieces)
+    if (auto pieces = gzipPieces(parts, total, limit, known)) return pieces;
+  std::string joined;
+  if (parts.size() > 1) {
+    joined.reserve(total);
+    for (const std::string_view part : parts) joined += part;
+  }
+  const std::string_view data = parts.size() > 1 ? joined : parts.empty() ? "" : parts.front();
   const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
       libdeflate_alloc_compressor(1));
   if (!compressor) return {};

@@ -36,6 +36,12 @@ std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view 
 std::optional<std::string> gzip(std::string_view data, size_t limit,
                                 const std::vector<std::pair<size_t, PackedPiece>>& known);
 
+// The same for the parts given joined, without joining them: a long part
+// starts and ends pieces of its own, so that a later value that holds it can
+// take its pieces as they are.
+std::optional<std::string> gzip(const std::vector<std::string_view>& parts, size_t limit,
+                                const std::vector<std::pair<size_t, PackedPiece>>& known);
+
 // Spare capacity left after an inflated value, for parsers that read ahead.
 inline constexpr size_t kReadAhead = 64;
 

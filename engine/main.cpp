@@ -61,6 +61,9 @@ int run(const std::vector<std::string>& arguments) {
   if (request.stored) {
     writeAll(1, request.stored->view());
     writeAll(1, "\n");
+  } else if (request.parts) {
+    writeAll(1, *request.parts);
+    writeAll(1, "\n");
   } else if (request.encoded) {
     request.encoded->push_back('\n');
     writeAll(1, *request.encoded);

@@ -88,9 +88,9 @@ std::string branchCommit(const Git& git, const std::vector<LocalBranch>& branche
 
 // The first-parent line of `tip` as the saved line plus the commits after it,
 // when the new line runs through the saved tip; nothing otherwise (a merge
-// can make the first-parent line bypass it). `encoded` holds the new part.
+// can make the first-parent line bypass it).
 std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverview& saved,
-                                               const std::string& tip, std::string& encoded) {
+                                               const std::string& tip) {
   const std::string lines =
       git.run({"rev-list", "--first-parent", "--reverse", "--parents", saved.Tip + ".." + tip});
   const std::string_view savedLine = saved.Timeline;
@@ -109,9 +109,8 @@ std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverv
     ids.push_back(fields[0]);
     start = end + 1;
   }
-  encoded = encodeElements(ids);
   return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, saved.Timeline),
-                       EncodedPiece(std::in_place_type<std::string_view>, encoded)};
+                       EncodedPiece(encodeElements(ids))};
 }
 
 void branchOverview(Request& request, bool reuse) {
@@ -167,8 +166,9 @@ void branchOverview(Request& request, bool reuse) {
       const auto borrowed = [](std::string_view elements) {
         return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, elements)};
       };
-      request.encoded = encode(result, {borrowed(saved->Timeline), borrowed(saved->Commits),
-                                        borrowed(saved->Files)});
+      request.parts = encodeParts(result, {borrowed(saved->Timeline), borrowed(saved->Commits),
+                                           borrowed(saved->Files)});
+      request.held = std::move(entry);
       return;
     }
     // Saved author texts stay right only while the mailmap is unchanged. The
@@ -206,7 +206,6 @@ void branchOverview(Request& request, bool reuse) {
   std::optional<ListedIds> reachable;
   std::optional<ListedIds> firstParents;  // newest first
   std::optional<EncodedPieces> timeline;
-  std::string newTimeline;
   if (whole) {
     reachable.emplace(git, std::vector<std::string>{"rev-list", tip, "--"});
     firstParents.emplace(git, std::vector<std::string>{"rev-list", "--first-parent", tip});
@@ -214,7 +213,7 @@ void branchOverview(Request& request, bool reuse) {
   // The timeline of a forward read is listed while its commits are read.
   std::future<std::optional<EncodedPieces>> continued;
   if (saved)
-    continued = async([&] { return continuedTimeline(git, *saved, tip, newTimeline); });
+    continued = async([&] { return continuedTimeline(git, *saved, tip); });
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
@@ -262,35 +261,36 @@ void branchOverview(Request& request, bool reuse) {
   LineCounts counted;
   for (const auto& [id, lines] : tracked.counted) counted.emplace(id, lines);
 
-  const size_t freshCommits =
-      saved ? std::visit([](const auto& b) { return std::string_view(b).size(); }, commits.front())
-            : 0;
-  std::string encoded = encode(result, {std::move(timeline), std::move(commits), std::move(tracked.pieces)});
-  // The saved commits stand unchanged in the new entry: the compressed pieces
-  // of the stored one that lie within them are stored again as they are.
+  // The answer stays in parts: what is taken from the stored entry is written
+  // and stored again from where it lies, never copied into one string.
+  EncodedPieces answer =
+      encodeParts(result, {std::move(timeline), std::move(commits), std::move(tracked.pieces)});
+  const std::string headerLine = header + '\n';
+  std::vector<std::string_view> stored{headerLine};
+  for (const EncodedPiece& part : answer) stored.push_back(pieceView(part));
+  // The compressed pieces of the stored entry that lie within the parts taken
+  // from it are stored again as they are.
   std::vector<std::pair<size_t, PackedPiece>> known;
+  std::vector<PackedPiece> pieces;
   if (saved) {
-    const std::string_view key = "],\"Commits\":[";
-    const size_t from = encoded.find(key);
-    const size_t moved = header.size() + 1 + from + key.size() +
-                         (freshCommits > 0 ? freshCommits + 1 : 0);
-    const size_t begin = size_t(saved->Commits.data() - entry->data());
-    const size_t end = begin + saved->Commits.size();
-    if (from != std::string::npos)
-      for (const PackedPiece& piece : packedPieces(packed, entry->view()))
-        if (piece.plainAt >= begin && piece.plainAt + piece.size <= end)
-          known.emplace_back(moved + piece.plainAt - begin, piece);
+    pieces = packedPieces(packed, entry->view());
+    const std::less<const char*> before;
+    const char* const first = entry->data();
+    const char* const last = first + entry->size();
+    size_t at = 0;
+    for (const std::string_view part : stored) {
+      if (!before(part.data(), first) && !before(last, part.data() + part.size())) {
+        const size_t begin = size_t(part.data() - first);
+        for (const PackedPiece& piece : pieces)
+          if (piece.plainAt >= begin && piece.plainAt + piece.size <= begin + part.size())
+            known.emplace_back(at + piece.plainAt - begin, piece);
+      }
+      at += part.size();
+    }
   }
-  saved.reset();
-  entry.reset();
-  // The entry is the header line and the answer: put the header in front
-  // for storing, in the room the answer left, rather than copy the answer.
-  encoded.insert(0, header + '\n');
-  writeCache(key, encoded, known, counted);
-  known.clear();
-  std::string().swap(packed);
-  encoded.erase(0, header.size() + 1);
-  request.encoded = std::move(encoded);
+  writeCache(key, stored, known, counted);
+  request.parts = std::move(answer);
+  request.held = std::move(entry);
 }
 
 }  // namespace

@@ -39,4 +39,22 @@ void writeAll(int fd, std::string_view bytes) {
   }
 }
 
+void writeAll(int fd, const EncodedPieces& parts) {
+  // Short parts are gathered so that each write carries a good share.
+  constexpr size_t kGathered = size_t{256} << 10;
+  std::string gathered;
+  for (const EncodedPiece& part : parts) {
+    const std::string_view bytes = pieceView(part);
+    if (gathered.size() + bytes.size() <= kGathered) {
+      gathered += bytes;
+      continue;
+    }
+    writeAll(fd, gathered);
+    gathered.clear();
+    if (bytes.size() < kGathered) gathered += bytes;
+    else writeAll(fd, bytes);
+  }
+  writeAll(fd, gathered);
+}
+
 void progress(const std::string& text) { writeAll(1, progressLine(text)); }

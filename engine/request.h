@@ -24,6 +24,10 @@ struct Request {
   Result result;
   std::optional<std::string> encoded;  // written instead of `result` when set
   std::optional<Bytes> stored;         // a stored answer, written like `encoded`
+  // An answer in parts, written in order like `encoded`; their views point
+  // into `held` (or outlive the request).
+  std::optional<EncodedPieces> parts;
+  std::optional<Bytes> held;
   // Waits for the repository checks that run alongside the command and throws
   // their failure. A command that may print or store anything calls it first.
   std::function<void()> settle = [] {};
@@ -34,6 +38,8 @@ bool isObjectId(std::string_view text);
 
 // Writes all bytes to a file descriptor in as few writes as it takes; throws Failure.
 void writeAll(int fd, std::string_view bytes);
+// The same for parts, in order, without joining the long ones first.
+void writeAll(int fd, const EncodedPieces& parts);
 
 // Writes one progress line to standard output at once.
 void progress(const std::string& text);

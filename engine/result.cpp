@@ -102,59 +102,50 @@ void graph(JsonWriter& w, const Graph& g) {
   w.close();
 }
 
-std::string_view bytes(const EncodedPiece& piece) {
-  return std::visit([](const auto& b) { return std::string_view(b); }, piece);
-}
-
-size_t pieceBytes(const std::optional<EncodedPieces>& pieces) {
-  size_t total = 0;
-  if (pieces)
-    for (const EncodedPiece& piece : *pieces) total += bytes(piece).size() + 1;
-  return total;
-}
-
 // Room for the whole answer, so the buffer is not copied while it grows: the
 // texts with room for the few escapes they usually need, plus each record's
 // keys and numbers. Room never touched costs no memory.
-size_t estimatedSize(const Result& r, const EncodedLists& lists) {
+size_t estimatedSize(const Result& r) {
   size_t total = 4096 + r.Root.size() + r.Branch.size() + r.Tip.size() + r.Text.size() * 9 / 8;
-  total += pieceBytes(lists.Timeline) + pieceBytes(lists.Commits) + pieceBytes(lists.Files);
   for (const auto& b : r.Branches) total += b.size() + 3;
-  if (!lists.Timeline)
-    for (const auto& t : r.Timeline) total += t.size() + 3;
-  if (!lists.Commits)
-    for (const Commit& c : r.Commits) {
-      total += 120 + c.Hash.size() + c.Author.size() + c.Message.size() + c.Parents.size();
-      total += (c.Author.size() + c.Message.size()) / 4;
-      for (const Change& x : c.Changes) total += 64 + x.Path.size() + x.Old.size();
-    }
-  if (!lists.Files)
-    for (const File& f : r.Files) total += 64 + f.ID.size() + f.Path.size() * 9 / 8;
+  for (const auto& t : r.Timeline) total += t.size() + 3;
+  for (const Commit& c : r.Commits) {
+    total += 120 + c.Hash.size() + c.Author.size() + c.Message.size() + c.Parents.size();
+    total += (c.Author.size() + c.Message.size()) / 4;
+    for (const Change& x : c.Changes) total += 64 + x.Path.size() + x.Old.size();
+  }
+  for (const File& f : r.Files) total += 64 + f.ID.size() + f.Path.size() * 9 / 8;
   return total + total / 16;
 }
 
-void pieces(std::string& out, JsonWriter& w, EncodedPieces& list) {
+// Pieces shorter than this are copied into the writer's own parts.
+constexpr size_t kCopiedPiece = 4096;
+
+// Writes a list given as encoded pieces. Without `parts` each piece is copied
+// into `out`; with them, long pieces become parts of their own (an owned
+// piece moved, a view kept a view) after `out` so far.
+void pieces(std::string& out, JsonWriter& w, EncodedPieces& list, EncodedPieces* parts) {
   w.openArray();
   bool first = true;
   for (EncodedPiece& piece : list) {
-    const std::string_view elements = bytes(piece);
+    const std::string_view elements = pieceView(piece);
     if (!elements.empty()) {
       if (!first) out += ',';
-      out += elements;
       first = false;
+      if (parts && elements.size() >= kCopiedPiece) {
+        parts->emplace_back(std::move(out));
+        out = std::string();
+        parts->push_back(std::move(piece));
+        continue;
+      }
+      out += elements;
     }
     piece = std::string();  // frees an owned piece now
   }
   w.closeArray();
 }
 
-}  // namespace
-
-std::string encode(const Result& r) { return encode(r, EncodedLists{}); }
-
-std::string encode(const Result& r, EncodedLists lists) {
-  std::string out;
-  out.reserve(estimatedSize(r, lists));
+void encodeInto(const Result& r, EncodedLists& lists, std::string& out, EncodedPieces* parts) {
   JsonWriter w(out);
   w.open();
   w.key("Graph");
@@ -171,14 +162,31 @@ std::string encode(const Result& r, EncodedLists lists) {
   w.key("Text"); w.text(r.Text);
   w.key("Branches"); texts(w, r.Branches);
   w.key("Timeline");
-  if (lists.Timeline) pieces(out, w, *lists.Timeline); else texts(w, r.Timeline);
+  if (lists.Timeline) pieces(out, w, *lists.Timeline, parts); else texts(w, r.Timeline);
   w.key("Commits");
-  if (lists.Commits) pieces(out, w, *lists.Commits); else array(w, r.Commits, commit);
+  if (lists.Commits) pieces(out, w, *lists.Commits, parts); else array(w, r.Commits, commit);
   w.key("Files");
-  if (lists.Files) pieces(out, w, *lists.Files); else array(w, r.Files, file);
+  if (lists.Files) pieces(out, w, *lists.Files, parts); else array(w, r.Files, file);
   w.key("Shallow"); w.boolean(r.Shallow);
   w.close();
+}
+
+}  // namespace
+
+std::string encode(const Result& r) {
+  EncodedLists none;
+  std::string out;
+  out.reserve(estimatedSize(r));
+  encodeInto(r, none, out, nullptr);
   return out;
+}
+
+EncodedPieces encodeParts(const Result& r, EncodedLists lists) {
+  EncodedPieces parts;
+  std::string out;
+  encodeInto(r, lists, out, &parts);
+  parts.emplace_back(std::move(out));
+  return parts;
 }
 
 std::string encodeElements(const std::vector<Commit>& commits) {

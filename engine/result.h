@@ -110,16 +110,21 @@ std::string encode(const Result& result);
 // A piece owns its bytes or views bytes that outlive the encoding.
 using EncodedPiece = std::variant<std::string, std::string_view>;
 using EncodedPieces = std::vector<EncodedPiece>;
+// The bytes of a piece, owned or viewed.
+inline std::string_view pieceView(const EncodedPiece& piece) {
+  return std::visit([](const auto& bytes) { return std::string_view(bytes); }, piece);
+}
 struct EncodedLists {
   std::optional<EncodedPieces> Timeline;
   std::optional<EncodedPieces> Commits;
   std::optional<EncodedPieces> Files;
 };
 
-// The same, with the lists given in `lists` written in place of the result's
-// own. Each owned piece is released as soon as it is copied, so a long list
-// never exists twice.
-std::string encode(const Result& result, EncodedLists lists);
+// The same answer with the lists given in `lists` written in place of the
+// result's own, as parts to be written in order, so that long pieces are
+// neither copied nor joined: each long piece of the lists is a part as it
+// was given (views stay views), the rest is the writer's own.
+EncodedPieces encodeParts(const Result& result, EncodedLists lists);
 
 // Commits, or texts, as array elements joined by commas, without brackets.
 std::string encodeElements(const std::vector<Commit>& commits);

@@ -260,3 +260,66 @@ TEST(Gzip, LargeValuesStayOneMemberThatEveryReaderInflates) {
 }
 
 }  // namespace
+
+TEST(Gzip, ALongPartIsCutIntoPiecesOfItsOwnAndShortOnesAreJoined) {
+  std::mt19937 random(5);
+  const auto text = [&](size_t size) {
+    std::string out;
+    while (out.size() < size) out += "{\"Path\":\"" + std::to_string(random()) + "\"},";
+    out.resize(size);
+    return out;
+  };
+  // Short parts around long ones, one of them longer than a piece.
+  const std::vector<std::string> owned = {text(100),     text(3'000'000), text(7),
+                                          text(40'000),  text(200'000),   text(1),
+                                          text(900'000), text(30)};
+  const std::vector<std::string_view> parts(owned.begin(), owned.end());
+  std::string joined;
+  for (const std::string& part : owned) joined += part;
+  const auto packed = gzip(parts, 1 << 24, {});
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(inflateWhole(*packed, joined.size()), joined);
+  EXPECT_EQ(gunzip(*packed, joined.size()), joined);
+
+  // Every long part starts a piece and ends one, so a later value holding it
+  // anywhere can take those pieces as they are.
+  const std::vector<PackedPiece> pieces = packedPieces(*packed, joined);
+  const auto startsPiece = [&](size_t at) {
+    return std::any_of(pieces.begin(), pieces.end(), [&](const PackedPiece& p) { return p.plainAt == at; });
+  };
+  const auto endsPiece = [&](size_t at) {
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const PackedPiece& p) { return p.plainAt + p.size == at; });
+  };
+  size_t at = 0;
+  for (const std::string& part : owned) {
+    const bool longPart = part.size() >= 64 * 1024;
+    if (longPart) {
+      EXPECT_TRUE(startsPiece(at)) << part.size();
+      EXPECT_TRUE(endsPiece(at + part.size())) << part.size();
+    }
+    at += part.size();
+  }
+
+  // A later value: long parts again, at other offsets and among other
+  // neighbours; the pieces lying within them are taken as they are.
+  const std::string front = "new front";
+  const std::vector<std::string_view> later = {front, parts[1], parts[4], "tail"};
+  std::string laterJoined;
+  for (const std::string_view part : later) laterJoined += part;
+  std::vector<std::pair<size_t, PackedPiece>> known;
+  const size_t second = owned[0].size();
+  const size_t fifth = second + owned[1].size() + owned[2].size() + owned[3].size();
+  for (const PackedPiece& piece : pieces) {
+    if (piece.plainAt >= second && piece.plainAt + piece.size <= second + owned[1].size())
+      known.emplace_back(front.size() + piece.plainAt - second, piece);
+    if (piece.plainAt == fifth) known.emplace_back(front.size() + owned[1].size(), piece);
+  }
+  ASSERT_EQ(known.size(), 4u);  // three of the long part, one of the next
+  const auto again = gzip(later, 1 << 24, known);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(inflateWhole(*again, laterJoined.size()), laterJoined);
+  EXPECT_EQ(gunzip(*again, laterJoined.size()), laterJoined);
+  for (const auto& [offset, piece] : known)
+    EXPECT_NE(again->find(piece.packed), std::string::npos) << offset;
+}
