@@ -6,8 +6,12 @@
 #include "paths.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -53,8 +57,8 @@ std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
   return db;
 }
 
-// Adds line counts in the transaction at hand and keeps the newest rows.
-void insertLines(Database& db, const LineCounts& counts) {
+// Adds line counts in the transaction at hand.
+void insertRows(Database& db, const LineCounts& counts) {
   if (counts.empty()) return;
   // Inserted in key order, the index grows at its end instead of everywhere.
   std::vector<std::pair<std::string_view, int64_t>> rows(counts.begin(), counts.end());
@@ -76,9 +80,20 @@ void insertLines(Database& db, const LineCounts& counts) {
     one.bind(1, rows[i].first).bind(2, rows[i].second).run();
     one.reset();
   }
+}
+
+// Keeps the newest rows only.
+void trimLines(Database& db) {
   Statement trim(db.handle(),
                  "DELETE FROM blobs WHERE rowid <= (SELECT max(rowid)-? FROM blobs)");
   trim.bind(1, kBlobRows).run();
+}
+
+// Adds line counts in the transaction at hand and keeps the newest rows.
+void insertLines(Database& db, const LineCounts& counts) {
+  if (counts.empty()) return;
+  insertRows(db, counts);
+  trimLines(db);
 }
 
 template <typename Work>
@@ -190,6 +205,74 @@ void saveLines(const LineCounts& counts) {
     insertLines(*db, counts);
     write.commit();
   });
+}
+
+struct LineSaver::Work {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::pair<std::string, int64_t>> waiting;
+  bool ending = false, kept = false;
+  std::thread thread{[this] { run(); }};
+
+  void run() {
+    std::unique_ptr<Database> db;
+    std::optional<Transaction> write;
+    bool failed = false;
+    while (true) {
+      std::vector<std::pair<std::string, int64_t>> rows;
+      {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return !waiting.empty() || ending; });
+        if (waiting.empty()) break;
+        rows.swap(waiting);
+      }
+      if (failed) continue;
+      try {
+        if (!db) {
+          db = open();
+          write.emplace(*db, true);
+        }
+        LineCounts counts;
+        for (const auto& [id, lines] : rows) counts.emplace(id, lines);
+        insertRows(*db, counts);
+      } catch (...) {
+        failed = true;
+      }
+    }
+    if (failed || !write || !kept) return;  // the write is undone
+    silently([&] {
+      trimLines(*db);
+      write->commit();
+    });
+  }
+
+  void end(bool keep) {
+    {
+      const std::lock_guard guard(lock);
+      ending = true;
+      kept = keep;
+      changed.notify_all();
+    }
+    thread.join();
+  }
+};
+
+LineSaver::LineSaver() : work_(std::make_unique<Work>()) {}
+
+LineSaver::~LineSaver() {
+  if (work_) work_->end(false);
+}
+
+void LineSaver::add(const LineCounts& counts) {
+  if (counts.empty()) return;
+  const std::lock_guard guard(work_->lock);
+  for (const auto& [id, lines] : counts) work_->waiting.emplace_back(id, lines);
+  work_->changed.notify_all();
+}
+
+void LineSaver::keep() {
+  work_->end(true);
+  work_.reset();
 }
 
 std::optional<std::string> knownGitVersion(const std::string& path, const std::string& stamp) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,24 @@ void writeCache(const std::string& key, const std::vector<std::string_view>& ent
 
 // Stores line counts by blob id; an id already stored keeps its count.
 void saveLines(const LineCounts& counts);
+
+// Line counts stored while more are still being counted, on a thread of its
+// own and in one write that stays open: add() hands counts over at once,
+// keep() waits for them and ends the write as saveLines would; gone without
+// keep(), nothing it was given is stored.
+class LineSaver {
+ public:
+  LineSaver();
+  ~LineSaver();
+  LineSaver(const LineSaver&) = delete;
+  LineSaver& operator=(const LineSaver&) = delete;
+  void add(const LineCounts& counts);
+  void keep();
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
 
 // What `git version` printed for the git binary at `path` while its size and
 // modification time gave `stamp`, or nothing.

@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -18,6 +19,8 @@ namespace {
 // Listed entries are looked up in the cache and passed on for counting this
 // many at a time.
 constexpr size_t kChunk = 1024;
+// Counts stored while a listing goes on, at most.
+constexpr size_t kEagerRows = 32768;
 
 }  // namespace
 
@@ -37,7 +40,11 @@ class BlobCounter {
     bool kept;      // a count worth remembering
   };
 
-  explicit BlobCounter(const Git& git) : git_(git) {}
+  // Saving, it stores the counts of the first kEagerRows blobs as they are
+  // read, and the rest once all are read and finish() keeps them.
+  explicit BlobCounter(const Git& git, bool saving = false) : git_(git) {
+    if (saving) saver_.emplace();
+  }
   BlobCounter(const BlobCounter&) = delete;
   BlobCounter& operator=(const BlobCounter&) = delete;
   ~BlobCounter() { close(); }
@@ -60,6 +67,10 @@ class BlobCounter {
   std::vector<Counted> finish() {
     close();
     if (!failure_.empty()) throw Failure(failure_);
+    if (saver_) {
+      saver_->add(kept(saved_, counted_.size()));
+      saver_->keep();
+    }
     return std::move(counted_);
   }
 
@@ -71,6 +82,15 @@ class BlobCounter {
       changed_.notify_all();
     }
     if (worker_.joinable()) worker_.join();
+  }
+
+  // The counts worth remembering among counted_[from, to), by the ids asked;
+  // once the worker has joined.
+  LineCounts kept(size_t from, size_t to) const {
+    LineCounts counts;
+    for (size_t i = from; i < to; ++i)
+      if (counted_[i].kept) counts.emplace(queue_[i].id, counted_[i].lines);
+    return counts;
   }
 
   void run() {
@@ -102,6 +122,16 @@ class BlobCounter {
           else
             counted_.push_back({asked.file, countLines(object.content), true});
         }
+        // Stored while the listing goes on, as long as the write stays small
+        // enough to keep its pages in memory: beyond that it would lock out
+        // the lookups of the later files until it ends.
+        if (saver_ && counted_.size() <= kEagerRows) {
+          LineCounts counts;
+          for (size_t j = 0; j < batch.size(); ++j)
+            if (const Counted& c = counted_[saved_ + j]; c.kept) counts.emplace(batch[j].id, c.lines);
+          saver_->add(counts);
+          saved_ = counted_.size();
+        }
       }
       stream.finish();
     } catch (const std::exception& error) {
@@ -116,26 +146,38 @@ class BlobCounter {
   bool closed_ = false;
   // Written by the worker only, read after it has joined.
   std::vector<Counted> counted_;
+  std::optional<LineSaver> saver_;
+  size_t saved_ = 0;  // counts given to the saver
   std::string failure_;
   std::thread worker_;
 };
 
 namespace {
 
+// The blobs asked of the counter: the first file of each id, and the later
+// files of the same ids, which take its count.
+struct Pending {
+  std::unordered_map<std::string, size_t, IdHash> first;
+  std::vector<std::pair<size_t, size_t>> copies;  // (later file, first file)
+};
+
 // Lines of listed files from the cache, or asked of the counter for the first
-// file of each blob id not known yet (`pending`). Returns how many it asked.
-size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
-              std::unordered_map<std::string, size_t>& pending) {
+// file of each blob id not known yet. Returns how many it asked.
+size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter, Pending& pending) {
   const std::vector<File> chunk(files.begin() + ptrdiff_t(from), files.end());
   const LineCounts known = knownLines(chunk);
   std::vector<BlobCounter::Asked> asked;
   for (size_t i = from; i < files.size(); ++i) {
     File& file = files[i];
     if (file.Lines < 0) continue;
-    if (const auto hit = known.find(file.ID); hit != known.end())
+    if (const auto first = pending.first.find(file.ID); first != pending.first.end())
+      pending.copies.emplace_back(i, first->second);
+    else if (const auto hit = known.find(file.ID); hit != known.end())
       file.Lines = hit->second;
-    else if (pending.emplace(file.ID, i).second)
+    else {
+      pending.first.emplace(file.ID, i);
       asked.push_back({file.ID, file.Size, i});
+    }
   }
   const size_t count = asked.size();
   counter.ask(std::move(asked));
@@ -143,21 +185,15 @@ size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter,
 }
 
 // The counts read, given to their files and to the later files of the same
-// blob; returns those worth remembering (views of the files' ids).
-LineCounts settleCounts(std::vector<File>& files, BlobCounter& counter,
-                        const std::unordered_map<std::string, size_t>& pending) {
-  LineCounts counted;
+// blob; `kept`, when given, receives those worth remembering (views of the
+// files' ids).
+void settleCounts(std::vector<File>& files, BlobCounter& counter, const Pending& pending,
+                  LineCounts* kept = nullptr) {
   for (const BlobCounter::Counted& c : counter.finish()) {
     files[c.file].Lines = c.lines;
-    if (c.kept) counted.emplace(files[c.file].ID, c.lines);
+    if (kept && c.kept) kept->emplace(files[c.file].ID, c.lines);
   }
-  for (size_t i = 0; i < files.size(); ++i) {
-    File& file = files[i];
-    if (file.Lines < 0) continue;
-    const auto first = pending.find(file.ID);
-    if (first != pending.end() && first->second != i) file.Lines = files[first->second].Lines;
-  }
-  return counted;
+  for (const auto& [later, first] : pending.copies) files[later].Lines = files[first].Lines;
 }
 
 }  // namespace
@@ -175,8 +211,8 @@ File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::st
 std::vector<File> snapshot(const Git& git, const std::string& revision) {
   // "<mode> <type> <id> <size>\t<path>" items, NUL-separated, measured while
   // more are listed.
-  BlobCounter counter(git);
-  std::unordered_map<std::string, size_t> pending;
+  BlobCounter counter(git, true);
+  Pending pending;
   std::vector<File> files;
   size_t looked = 0;
   bool chunked = true;
@@ -206,7 +242,7 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
   }
   if (files.size() > looked) lookUp(files, looked, counter, pending);
 
-  saveLines(settleCounts(files, counter, pending));
+  settleCounts(files, counter, pending);  // saved as they were read
   return files;
 }
 
@@ -217,9 +253,11 @@ LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter
 LineCounter::~LineCounter() = default;
 
 LineCounts LineCounter::measure(std::vector<File>& files) {
-  std::unordered_map<std::string, size_t> pending;
+  Pending pending;
   lookUp(files, 0, *counter_, pending);
-  return settleCounts(files, *counter_, pending);
+  LineCounts kept;
+  settleCounts(files, *counter_, pending, &kept);
+  return kept;
 }
 
 void treeCommand(Request& request) {

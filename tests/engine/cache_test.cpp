@@ -99,6 +99,28 @@ TEST_F(Cache, LineCountsKeepTheirFirstValue) {
   EXPECT_TRUE(knownLines({{"l", "b", 1, -1}}).empty());
 }
 
+TEST_F(Cache, CountsSavedWhileCountingStayOnlyWhenKept) {
+  const std::vector<File> files = {{"x", "a", 1, 0}, {"y", "b", 1, 0}, {"z", "c", 1, 0}};
+  {
+    LineSaver abandoned;
+    abandoned.add({{"a", 3}});
+    abandoned.add({{"b", 4}});
+  }
+  EXPECT_TRUE(knownLines(files).empty());
+  {
+    LineSaver saver;
+    saver.add({{"a", 3}});
+    // Others may read while the write is open; they see none of it yet.
+    EXPECT_TRUE(knownLines(files).empty());
+    saver.add({{"b", 4}, {"a", 9}});
+    saver.keep();
+  }
+  EXPECT_EQ(knownLines(files), (LineCounts{{"a", 3}, {"b", 4}}));
+  LineSaver nothing;
+  nothing.keep();
+  EXPECT_EQ(knownLines(files).size(), 2u);
+}
+
 TEST_F(Cache, KeepsAboutTheNewestHalfMillionCounts) {
   std::vector<std::string> ids;
   for (int i = 0; i <= 500000; ++i) ids.push_back("id" + std::to_string(i));
