@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kBusyMilliseconds = 1500;
 constexpr int64_t kBlobRows = 500000;
+// From this size on, saving a replaced value's pages for a rollback costs
+// more than a write of its own that drops it first.
+constexpr size_t kSeparateDrop = size_t{1} << 20;
 
 // How a connection ends its transactions.
 enum class Journal {
@@ -115,11 +118,13 @@ std::optional<Bytes> cache(const std::string& key, std::string* packed) {
   std::optional<Bytes> entry;
   silently([&] {
     auto db = open();
-    Statement read(db->handle(), "SELECT v FROM cache WHERE k=?");
-    read.bind(1, key);
-    if (!read.step()) return;
-    entry = gunzip(read.bytes(0), kCacheEntryLimit);
-    if (entry && packed) *packed = read.bytes(0);
+    Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
+    find.bind(1, key);
+    if (!find.step()) return;
+    // Read straight into the one buffer that is kept.
+    std::string value = Blob(*db, "cache", "v", find.number(0), false).read();
+    entry = gunzip(value, kCacheEntryLimit);
+    if (entry && packed) *packed = std::move(value);
   });
   return entry;
 }
@@ -142,12 +147,21 @@ void writeCache(const std::string& key, const std::vector<std::string_view>& ent
   }
   silently([&] {
     auto db = open();
+    if (value->size() >= kSeparateDrop) {
+      // The replaced value goes in a write of its own: its pages are then free
+      // before the new value takes them, and need not be saved for a rollback
+      // first. Meanwhile the entry is missing, which only costs a reader time.
+      Transaction replace(*db, true);
+      Statement drop(db->handle(), "DELETE FROM cache WHERE k=?");
+      drop.bind(1, key).run();
+      replace.commit();
+    }
     Transaction write(*db, true);
     // A replaced key gets a new row number, so it counts as the newest. The
     // value is written into the row's pages directly, not copied into a record first.
     Statement insert(db->handle(), "INSERT OR REPLACE INTO cache VALUES(?,zeroblob(?))");
     insert.bind(1, key).bind(2, int64_t(value->size())).run();
-    BlobWriter(*db, "cache", "v", db->lastRow()).write(*value, 0);
+    Blob(*db, "cache", "v", db->lastRow(), true).write(*value, 0);
     db->execute(
         "DELETE FROM cache WHERE rowid NOT IN (SELECT rowid FROM cache ORDER BY rowid DESC LIMIT "
         "8)");

@@ -85,14 +85,22 @@ void Database::execute(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_);
 }
 
-BlobWriter::BlobWriter(Database& db, const char* table, const char* column, int64_t row)
+Blob::Blob(Database& db, const char* table, const char* column, int64_t row, bool writable)
     : db_(db.handle()) {
-  if (sqlite3_blob_open(db_, "main", table, column, row, 1, &blob_) != SQLITE_OK) fail(db_);
+  if (sqlite3_blob_open(db_, "main", table, column, row, writable, &blob_) != SQLITE_OK) fail(db_);
 }
 
-BlobWriter::~BlobWriter() { sqlite3_blob_close(blob_); }
+Blob::~Blob() { sqlite3_blob_close(blob_); }
 
-void BlobWriter::write(std::string_view bytes, size_t at) {
+size_t Blob::size() const { return size_t(sqlite3_blob_bytes(blob_)); }
+
+std::string Blob::read() const {
+  std::string bytes(size(), '\0');
+  if (sqlite3_blob_read(blob_, bytes.data(), int(bytes.size()), 0) != SQLITE_OK) fail(db_);
+  return bytes;
+}
+
+void Blob::write(std::string_view bytes, size_t at) {
   if (bytes.size() > size_t(std::numeric_limits<int>::max()) ||
       at > size_t(std::numeric_limits<int>::max()) ||
       sqlite3_blob_write(blob_, bytes.data(), int(bytes.size()), int(at)) != SQLITE_OK)

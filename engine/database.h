@@ -64,14 +64,18 @@ class Database {
   sqlite3* db_ = nullptr;
 };
 
-// A blob a row already holds (made with zeroblob), written in place: a
-// large value goes straight into its pages instead of through a record copy.
-class BlobWriter {
+// A blob a row holds, read or written in place: a large value goes between
+// the row's pages and the caller's buffer without a copy in between. A blob
+// is written within its size (made with zeroblob).
+class Blob {
  public:
-  BlobWriter(Database& db, const char* table, const char* column, int64_t row);
-  ~BlobWriter();
-  BlobWriter(const BlobWriter&) = delete;
-  BlobWriter& operator=(const BlobWriter&) = delete;
+  Blob(Database& db, const char* table, const char* column, int64_t row, bool writable);
+  ~Blob();
+  Blob(const Blob&) = delete;
+  Blob& operator=(const Blob&) = delete;
+  size_t size() const;
+  // The whole blob.
+  std::string read() const;
   // Writes `bytes` at `at`, which must lie within the blob.
   void write(std::string_view bytes, size_t at);
 

@@ -41,6 +41,27 @@ TEST_F(Cache, KeepsTheEightNewestOverviews) {
   EXPECT_EQ(sqlRows(database(), "SELECT count(*) FROM cache"), std::vector<std::string>{"8"});
 }
 
+TEST_F(Cache, ALargeValueReplacedUnderItsKeyIsTheNewest) {
+  // Values that stay large when compressed, of either size.
+  std::mt19937_64 random(9);
+  const auto noise = [&](size_t size) {
+    std::string text(size, '\0');
+    for (char& c : text) c = char(random());
+    return text;
+  };
+  for (const size_t size : {size_t{3000}, size_t{3} << 20}) {
+    writeCache("k", "head\n" + noise(size));
+    writeCache("other", "head\nother");
+    const std::string replaced = "head\n" + noise(size);
+    writeCache("k", replaced);
+    EXPECT_EQ(cache("k"), replaced) << size;
+    EXPECT_EQ(sqlRows(database(), "SELECT k FROM cache ORDER BY rowid"),
+              (std::vector<std::string>{"other", "k"}))
+        << size;
+    clearCache();
+  }
+}
+
 TEST_F(Cache, DeclinesEntriesThatCompressPoorly) {
   std::string noise(kCacheValueLimit, '\0');
   std::mt19937_64 random(7);
