@@ -252,6 +252,9 @@ void branchOverview(Request& request, bool reuse) {
   if (continued.valid()) timeline = continued.get();
   if (!whole && !timeline)
     result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
+  // The line is a part of its own, so that a later forward read, which keeps
+  // it and adds to its end, can store its compressed pieces again as they are.
+  if (!timeline) timeline = EncodedPieces{encodeElements(result.Timeline)};
   if (saved)  // the older commits follow the new ones
     commits.emplace_back(std::in_place_type<std::string_view>, saved->Commits);
 

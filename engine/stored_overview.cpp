@@ -27,16 +27,20 @@ std::optional<StoredOverview> readStoredOverview(std::string_view json) {
   const size_t after = size_t(tip->data() - json.data()) + tip->size();
   const auto timeline = between(json, ",\"Timeline\":[", "],\"Commits\":[", after);
   if (!timeline) return {};
-  const auto commits = between(json, "],\"Commits\":[", "],\"Files\":[",
-                               size_t(timeline->data() - json.data()) + timeline->size());
-  if (!commits) return {};
-  const auto files = between(json, "],\"Files\":[", "],\"Shallow\":",
-                             size_t(commits->data() - json.data()) + commits->size());
-  if (!files) return {};
+  // The commits take most of the text: the keys after them are found from
+  // the end, where each key appears only once too.
+  constexpr std::string_view kCommits = "],\"Commits\":[", kFiles = "],\"Files\":[",
+                             kShallow = "],\"Shallow\":";
+  const size_t commits = size_t(timeline->data() - json.data()) + timeline->size() + kCommits.size();
+  const size_t files = json.rfind(kFiles);
+  const size_t shallow = json.rfind(kShallow);
+  if (files == std::string_view::npos || shallow == std::string_view::npos || files < commits ||
+      shallow < files + kFiles.size())
+    return {};
   StoredOverview stored;
   stored.Tip = *tip;
   stored.Timeline = *timeline;
-  stored.Commits = *commits;
-  stored.Files = *files;
+  stored.Commits = json.substr(commits, files - commits);
+  stored.Files = json.substr(files + kFiles.size(), shallow - files - kFiles.size());
   return stored;
 }
