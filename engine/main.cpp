@@ -70,6 +70,7 @@ int run(const std::vector<std::string>& arguments) {
   } else {
     writeAll(1, encode(request.result) + "\n");
   }
+  if (request.storing.valid()) request.storing.get();
   return 0;
 }
 

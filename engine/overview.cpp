@@ -113,6 +113,37 @@ std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverv
                        EncodedPiece(encodeElements(ids))};
 }
 
+// Stores the answer in `request.parts` as the entry under `key`, with the
+// line counts measured for it. `packed`, when not empty, is the stored entry
+// in `request.held` as it was compressed: its pieces that lie within parts
+// taken from it are stored again as they are.
+void store(const Request& request, const std::string& key, std::string_view header,
+           std::string_view packed, const std::vector<std::pair<std::string, int64_t>>& counted) {
+  std::vector<std::string_view> parts{header};
+  for (const EncodedPiece& part : *request.parts) parts.push_back(pieceView(part));
+  std::vector<std::pair<size_t, PackedPiece>> known;
+  std::vector<PackedPiece> pieces;
+  if (!packed.empty()) {
+    pieces = packedPieces(packed, request.held->view());
+    const std::less<const char*> before;
+    const char* const first = request.held->data();
+    const char* const last = first + request.held->size();
+    size_t at = 0;
+    for (const std::string_view part : parts) {
+      if (!before(part.data(), first) && !before(last, part.data() + part.size())) {
+        const size_t begin = size_t(part.data() - first);
+        for (const PackedPiece& piece : pieces)
+          if (piece.plainAt >= begin && piece.plainAt + piece.size <= begin + part.size())
+            known.emplace_back(at + piece.plainAt - begin, piece);
+      }
+      at += part.size();
+    }
+  }
+  LineCounts lines;
+  for (const auto& [id, count] : counted) lines.emplace(id, count);
+  writeCache(key, parts, known, lines);
+}
+
 void branchOverview(Request& request, bool reuse) {
   // Buffers of a long history are large: mapped one by one, each goes back
   // to the system when freed instead of keeping the heap at its peak.
@@ -260,40 +291,18 @@ void branchOverview(Request& request, bool reuse) {
 
   progress("Measuring tracked files\u2026");
   ContinuedFiles tracked = files.get();
-  // The counts measured for the new files are saved with the entry.
-  LineCounts counted;
-  for (const auto& [id, lines] : tracked.counted) counted.emplace(id, lines);
 
   // The answer stays in parts: what is taken from the stored entry is written
   // and stored again from where it lies, never copied into one string.
-  EncodedPieces answer =
+  request.parts =
       encodeParts(result, {std::move(timeline), std::move(commits), std::move(tracked.pieces)});
-  const std::string headerLine = header + '\n';
-  std::vector<std::string_view> stored{headerLine};
-  for (const EncodedPiece& part : answer) stored.push_back(pieceView(part));
-  // The compressed pieces of the stored entry that lie within the parts taken
-  // from it are stored again as they are.
-  std::vector<std::pair<size_t, PackedPiece>> known;
-  std::vector<PackedPiece> pieces;
-  if (saved) {
-    pieces = packedPieces(packed, entry->view());
-    const std::less<const char*> before;
-    const char* const first = entry->data();
-    const char* const last = first + entry->size();
-    size_t at = 0;
-    for (const std::string_view part : stored) {
-      if (!before(part.data(), first) && !before(last, part.data() + part.size())) {
-        const size_t begin = size_t(part.data() - first);
-        for (const PackedPiece& piece : pieces)
-          if (piece.plainAt >= begin && piece.plainAt + piece.size <= begin + part.size())
-            known.emplace_back(at + piece.plainAt - begin, piece);
-      }
-      at += part.size();
-    }
-  }
-  writeCache(key, stored, known, counted);
-  request.parts = std::move(answer);
   request.held = std::move(entry);
+  // Stored while it is written: both only read it.
+  request.storing = std::async(std::launch::async, [&request, key, header = header + '\n',
+                                                     packed = std::move(packed),
+                                                     counted = std::move(tracked.counted)] {
+    store(request, key, header, packed, counted);
+  });
 }
 
 }  // namespace

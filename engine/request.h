@@ -7,6 +7,7 @@
 #include "result.h"
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct Request {
   // Waits for the repository checks that run alongside the command and throws
   // their failure. A command that may print or store anything calls it first.
   std::function<void()> settle = [] {};
+  // Work on the answer that goes on while it is written, such as storing it;
+  // waited for before the run ends (last, so that it ends before what it reads).
+  std::future<void> storing;
 };
 
 // True for 40 to 64 lower-case hexadecimal digits.
