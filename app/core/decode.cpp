@@ -1,12 +1,14 @@
 #include "core/decode.h"
 
 #include "core/error.h"
+#include "core/processors.h"
 #include "core/shared_texts.h"
 
 #include <simdjson.h>
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -34,9 +36,10 @@ struct Broken {
   }
 };
 
-// Histories this long are decoded in this many slices at once.
+// Histories this long are decoded in slices, one per processor, at most
+// this many; for shorter ones, threads cost more than they save.
 constexpr size_t kSliceMinimum = 8192;
-constexpr size_t kSlices = 4;
+constexpr size_t kSlicesAtMost = 8;
 
 // Key comparison with the literal's length known at compile time.
 template <size_t N>
@@ -98,6 +101,23 @@ void require(unsigned seen, unsigned all, std::initializer_list<const char*> nam
   }
 }
 
+// Whether `text` is `bytes`, all ASCII; false for anything else.
+bool sameAscii(const QString& text, std::string_view bytes) {
+  if (text.size() != qsizetype(bytes.size())) return false;
+  const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80 || chars[i] != char16_t(bytes[i])) return false;
+  return true;
+}
+
+// Whether `text` is the UTF-8 `bytes` decoded.
+bool sameText(const QString& text, std::string_view bytes) {
+  if (sameAscii(text, bytes)) return true;
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !ascii && text == QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
 // Each record marks the required fields it has met in the bits of `seen`.
 class Decoder {
  public:
@@ -134,13 +154,6 @@ class Decoder {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   }
   QList<Commit> commits(dom::element value);
-  static bool sameAscii(const QString& text, std::string_view bytes) {
-    if (text.size() != qsizetype(bytes.size())) return false;
-    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
-    for (size_t i = 0; i < bytes.size(); ++i)
-      if (static_cast<unsigned char>(bytes[i]) >= 0x80 || chars[i] != char16_t(bytes[i])) return false;
-    return true;
-  }
   static qint64 integer(dom::element value) {
     int64_t number = 0;
     check(value.get_int64().get(number), "expected an integer");
@@ -153,6 +166,12 @@ class Decoder {
   }
   static bool null(dom::element value) { return value.is_null(); }
 
+  std::vector<std::string_view> raws(dom::element value) {
+    std::vector<std::string_view> list;
+    list.reserve(countOf(value));
+    elements(value, [&](dom::element entry) { list.push_back(raw(entry)); });
+    return list;
+  }
   QStringList texts(dom::element value, bool share) {
     QStringList list;
     list.reserve(qsizetype(countOf(value)));
@@ -224,7 +243,9 @@ QList<Commit> Decoder::commits(dom::element value) {
 
   QList<Commit> result(qsizetype(items.size()));
   Commit* out = result.data();
-  const size_t slices = items.size() < kSliceMinimum ? 1 : kSlices;
+  const size_t slices = items.size() < kSliceMinimum
+                            ? 1
+                            : size_t(std::clamp(processorCount(), 1, int(kSlicesAtMost)));
   std::vector<std::optional<Broken>> failures(slices);
   const auto decodeSlice = [&](size_t slice) {
     Decoder decoder(&texts_);
@@ -332,16 +353,22 @@ ModuleGraph Decoder::graph(dom::element value) {
 
 // The first-parent chain runs through the commits in the timeline's order,
 // newest first: its ids become the timeline's entries, and each chain
-// commit's parent text becomes the entry before it.
-void shareTimeline(QStringList& timeline, QList<Commit>& commits) {
-  qsizetype next = 0;
-  for (qsizetype i = commits.size() - 1; i >= 0 && next < timeline.size(); --i) {
+// commit's parent text becomes the entry before it. Entries past the last
+// one found are decoded as sent.
+QStringList timelineOf(const std::vector<std::string_view>& ids, QList<Commit>& commits) {
+  QStringList timeline(qsizetype(ids.size()));
+  size_t next = 0;
+  for (qsizetype i = commits.size() - 1; i >= 0 && next < ids.size(); --i) {
     Commit& commit = commits[i];
-    if (commit.Hash != timeline[next]) continue;
-    timeline[next] = commit.Hash;
-    if (next > 0 && commit.Parents == timeline[next - 1]) commit.Parents = timeline[next - 1];
+    if (!sameText(commit.Hash, ids[next])) continue;
+    timeline[qsizetype(next)] = commit.Hash;
+    if (next > 0 && commit.Parents == timeline[qsizetype(next - 1)])
+      commit.Parents = timeline[qsizetype(next - 1)];
     ++next;
   }
+  for (; next < ids.size(); ++next)
+    timeline[qsizetype(next)] = QString::fromUtf8(ids[next].data(), qsizetype(ids[next].size()));
+  return timeline;
 }
 
 Report Decoder::report(dom::element top) {
@@ -349,6 +376,9 @@ Report Decoder::report(dom::element top) {
   unsigned seen = 0;
   // Commits wait for the files, whose paths they share.
   std::optional<dom::element> commitValue;
+  // The timeline's ids become texts once the commits, whose ids they share,
+  // are decoded.
+  std::vector<std::string_view> timeline;
   fields(top, [&](std::string_view key, dom::element v) {
     // Absent and null optionals give none; a present value must be whole.
     if (is(key, "Graph")) r.Graph = null(v) ? std::nullopt : std::optional(graph(v));
@@ -364,7 +394,7 @@ Report Decoder::report(dom::element top) {
     else if (is(key, "Tip")) r.Tip = shared(v), seen |= 4;
     else if (is(key, "Text")) r.Text = text(v), seen |= 8;
     else if (is(key, "Branches")) r.Branches = texts(v, true), seen |= 16;
-    else if (is(key, "Timeline")) r.Timeline = texts(v, false), seen |= 32;
+    else if (is(key, "Timeline")) timeline = raws(v), seen |= 32;
     else if (is(key, "Commits")) commitValue = v, seen |= 64;
     else if (is(key, "Files")) r.Files = list<File>(v, [&](dom::element e) { return file(e); }), seen |= 128;
     else if (is(key, "Shallow")) r.Shallow = flag(v), seen |= 256;
@@ -377,7 +407,7 @@ Report Decoder::report(dom::element top) {
     broken.under("Commits");
     throw;
   }
-  shareTimeline(r.Timeline, r.Commits);
+  r.Timeline = timelineOf(timeline, r.Commits);
   if (!r.Timeline.isEmpty() && r.Tip == r.Timeline.last()) r.Tip = r.Timeline.last();
   return r;
 }

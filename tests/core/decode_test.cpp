@@ -102,6 +102,44 @@ TEST(Decode, KeepsTextsAndSharesRepeatedOnes) {
   EXPECT_EQ(commit.Changes[0].Path, QString::fromUtf8("Cafe\xcc\x81.txt"));
 }
 
+TEST(Decode, TimelineEntriesShareTheirCommitsIds) {
+  // Newest first: a side commit between the chain's commits, one id escaped.
+  QByteArray line = withCommit(
+      R"({"Hash":"\u00e9","Author":"A","Message":"m","Parents":"c3","Date":4,"Changes":[]},)"
+      R"({"Hash":"c3","Author":"A","Message":"m","Parents":"c2","Date":3,"Changes":[]},)"
+      R"({"Hash":"s1","Author":"A","Message":"m","Parents":"c1","Date":2,"Changes":[]},)"
+      R"({"Hash":"c2","Author":"A","Message":"m","Parents":"c1","Date":2,"Changes":[]},)"
+      R"({"Hash":"c1","Author":"A","Message":"m","Parents":"","Date":1,"Changes":[]})");
+  struct Case {
+    QByteArray timeline;
+    QStringList entries;
+    int shared;  // leading entries that are their commit's id
+  };
+  const Case cases[] = {
+      {R"("c1","c2","c3","\u00e9")", {"c1", "c2", "c3", QString::fromUtf8("\xc3\xa9")}, 4},
+      {R"("c1","x","c3")", {"c1", "x", "c3"}, 1},
+      {R"("x","c1")", {"x", "c1"}, 0},
+      {R"("c2","c2")", {"c2", "c2"}, 1},
+      {"", {}, 0},
+  };
+  for (const Case& c : cases) {
+    const Report report =
+        decodeReport(QByteArray(line).replace("\"Timeline\":[]", "\"Timeline\":[" + c.timeline + "]"));
+    EXPECT_EQ(report.Timeline, c.entries) << c.timeline.constData();
+    QHash<QString, const Commit*> byId;
+    for (const Commit& commit : report.Commits) byId.insert(commit.Hash, &commit);
+    for (int i = 0; i < report.Timeline.size(); ++i) {
+      const Commit* commit = byId.value(report.Timeline[i]);
+      EXPECT_EQ(commit && report.Timeline[i].isSharedWith(commit->Hash), i < c.shared)
+          << c.timeline.constData() << " " << i;
+    }
+    // A chain commit's parent text is the entry before it.
+    if (c.shared == 4) {
+      EXPECT_TRUE(byId.value("c3")->Parents.isSharedWith(report.Timeline[1]));
+    }
+  }
+}
+
 // The real engine over the demo repository.
 class DemoAnswers : public ::testing::Test {
  protected:
