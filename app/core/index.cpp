@@ -311,22 +311,40 @@ Index::Index(const Report& report) {
   workers.emplace_back([&] { rankPaths(*this, shards); });
   workers.emplace_back([&] {
     // Files pass: the ownership of a tip file is its path's author counts.
-    QHash<QString, qint64> languageCounts;
-    ownership.reserve(report.Files.size());
-    for (const File& file : report.Files) {
-      Ownership owner;
-      owner.id = file.Path;
-      if (const PathSlot* slot = numbers.find(shards, file.Path)) {
-        owner.counts.reserve(qsizetype(slot->counts.size()));
-        for (const auto& [who, commits] : slot->counts)
-          owner.counts.append({authorNames[size_t(who)], commits});
-        owner.latest = QDateTime::fromSecsSinceEpoch(slot->newest, Qt::UTC);
+    // Made in parts side by side, then filed in the files' order.
+    const QList<File>& files = report.Files;
+    std::vector<Ownership> owners(size_t(files.size()));
+    std::vector<QHash<QString, qint64>> languageCounts(count);
+    std::vector<qint64> lines(count, 0);
+    const auto part = [&](size_t which) {
+      const qsizetype begin = files.size() * qsizetype(which) / qsizetype(count);
+      const qsizetype end = files.size() * qsizetype(which + 1) / qsizetype(count);
+      for (qsizetype i = begin; i < end; ++i) {
+        const File& file = files[i];
+        Ownership& owner = owners[size_t(i)];
+        owner.id = file.Path;
+        if (const PathSlot* slot = numbers.find(shards, file.Path)) {
+          owner.counts.reserve(qsizetype(slot->counts.size()));
+          for (const auto& [who, commits] : slot->counts)
+            owner.counts.append({authorNames[size_t(who)], commits});
+          owner.latest = QDateTime::fromSecsSinceEpoch(slot->newest, Qt::UTC);
+        }
+        if (file.Lines > 0) lines[which] += file.Lines;
+        languageCounts[which][file.language()] += 1;
       }
-      ownership.insert(file.Path, std::move(owner));
-      if (file.Lines > 0) physicalLines += file.Lines;
-      languageCounts[file.language()] += 1;
+    };
+    {
+      std::vector<std::jthread> parts;
+      for (size_t which = 1; which < count; ++which) parts.emplace_back(part, which);
+      part(0);
     }
-    rankLanguages(*this, languageCounts);
+    ownership.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) ownership.insert(files[i].Path, std::move(owners[size_t(i)]));
+    for (size_t which = 1; which < count; ++which)
+      for (auto it = languageCounts[which].constBegin(); it != languageCounts[which].constEnd(); ++it)
+        languageCounts[0][it.key()] += it.value();
+    for (const qint64 part : lines) physicalLines += part;
+    rankLanguages(*this, languageCounts[0]);
   });
 
   qsizetype paths = 0;
