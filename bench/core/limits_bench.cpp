@@ -208,21 +208,31 @@ int main(int argc, char** argv) {
               median(warmRatios));
 
   // The application on the largest report, answered from the cache: a load
-  // through the store against the engine run alone.
+  // through the store, until its status clears and the report is shown,
+  // against the engine run alone. What is released after that (the previous
+  // report, built values) is not waited for, but drained before the next round.
   run({tessary, "index", root, ""});
   const QByteArray answer = ::run({"overview", QString::fromStdString(root), ""});
   std::vector<double> decodes, indexes, loads, engines, shown;
   Store store;
   for (int i = 0; i < runs; ++i) {
     std::optional<Report> report;
+    std::optional<Index> index;
     decodes.push_back(milliseconds([&] { report = decodeReport(answer); }));
-    indexes.push_back(milliseconds([&] { const Index index(*report); }));
+    indexes.push_back(milliseconds([&] { index.emplace(*report); }));
+    index.reset();
     report.reset();
     engines.push_back(1000 * run({tessary, "overview", root, ""}).seconds);
-    loads.push_back(milliseconds([&] {
-      store.load(QString::fromStdString(root));
-      store.drain();
-    }));
+    const auto start = std::chrono::steady_clock::now();
+    double published = 0;
+    const QMetaObject::Connection shownAt = QObject::connect(&store, &Store::statusChanged, [&] {
+      if (store.status().isEmpty())
+        published = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    });
+    store.load(QString::fromStdString(root));
+    store.drain();
+    QObject::disconnect(shownAt);
+    loads.push_back(published);
     shown.push_back(loads.back() - engines.back());
   }
   std::printf("application on the %s report (%.1f MB):\n", kShapes[0].name,
