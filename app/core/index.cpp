@@ -11,11 +11,11 @@
 
 namespace {
 
-// Paths are numbered once, on first sight in commit order, so each change
-// costs one lookup; the tables keyed by text are filled once per distinct
-// path. The paths are spread over a few shards by hash, each filled by its
-// own thread, while other threads do the commit lookup with the timeline and
-// the authors: on a long history the lookups are what the build waits for.
+// Paths are numbered on first sight in commit order, so each change costs
+// one lookup; the tables keyed by text are filled once per distinct path.
+// The paths are spread over a few shards by hash, each filled by its own
+// thread, while other threads do the commit lookup with the timeline and the
+// authors: on a long history the lookups are what the build waits for.
 struct PathSlot {
   QString path;
   Stats stats;
@@ -24,27 +24,20 @@ struct PathSlot {
 };
 
 struct Shard {
+  QHash<QString, int> numbers;
   std::vector<PathSlot> paths;
-};
 
-// Every distinct path with its shard and its place there, and the path of
-// every change, in commit order.
-struct PathNumbers {
-  QHash<QString, int> byText;
-  std::vector<std::pair<uint32_t, uint32_t>> places;  // per path: shard, slot
-  std::vector<int> ofChange;
-
-  const PathSlot* find(const std::vector<Shard>& shards, const QString& path) const {
-    const auto number = byText.constFind(path);
-    if (number == byText.constEnd()) return nullptr;
-    const auto [shard, slot] = places[size_t(*number)];
-    return &shards[shard].paths[slot];
+  const PathSlot* find(const QString& path) const {
+    const auto number = numbers.constFind(path);
+    return number == numbers.constEnd() ? nullptr : &paths[size_t(*number)];
   }
 };
 
+size_t shardOf(const QString& path, size_t shards) { return shards > 1 ? qHash(path) % shards : 0; }
+
 // Decoded paths share their text, so a change is mostly recognised by its
-// text's address: each address is hashed and looked up by text only once.
-// Open addressing over the addresses seen, with their text's size.
+// text's address. Open addressing over the addresses seen, with their
+// text's size and number.
 class AddressTable {
  public:
   explicit AddressTable(size_t expected) {
@@ -52,25 +45,25 @@ class AddressTable {
     while (size < expected * 2) size *= 2;
     slots_.resize(size);
   }
-  // The number stored for `text`'s address and size, or -1; `vacant` is
-  // set when the address is not in the table yet.
-  int find(const QString& text, bool& vacant) {
+  // The number filed for `text`'s address and size, or null; `vacant` is
+  // set when the address is not filed at all, for add().
+  const int* find(const QString& text, bool& vacant) {
     const auto address = reinterpret_cast<uintptr_t>(text.constData());
     const size_t mask = slots_.size() - 1;
     for (size_t i = hashOf(address) & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
+      const Slot& slot = slots_[i];
       if (slot.address == 0) {
         vacant = true;
         at_ = i;
-        return -1;
+        return nullptr;
       }
       if (slot.address == address) {
         vacant = false;
-        return slot.size == text.size() ? slot.number : -1;
+        return slot.size == text.size() ? &slot.number : nullptr;
       }
     }
   }
-  // Fills the vacant slot the last find() met; grows when half full.
+  // Files `text` in the vacant slot the last find() met; grows when half full.
   void add(const QString& text, int number) {
     slots_[at_] = {reinterpret_cast<uintptr_t>(text.constData()), text.size(), number};
     if (++used_ * 2 > slots_.size()) grow();
@@ -101,35 +94,6 @@ class AddressTable {
   size_t at_ = 0;
 };
 
-PathNumbers numberPaths(const QList<Commit>& commits, std::vector<Shard>& shards) {
-  PathNumbers numbers;
-  size_t changes = 0;
-  for (const Commit& commit : commits) changes += size_t(commit.Changes.size());
-  numbers.ofChange.reserve(changes);
-  AddressTable addresses(changes / 4);
-  for (const Commit& commit : commits) {
-    for (const Change& change : commit.Changes) {
-      bool vacant = false;
-      int number = addresses.find(change.Path, vacant);
-      if (number < 0) {
-        auto known = numbers.byText.constFind(change.Path);
-        if (known == numbers.byText.constEnd()) {
-          // A fresh copy keeps the table's keys close together in memory.
-          const QString key(change.Path.constData(), change.Path.size());
-          const size_t shard = shards.size() > 1 ? qHash(key) % shards.size() : 0;
-          known = numbers.byText.insert(key, int(numbers.places.size()));
-          numbers.places.emplace_back(uint32_t(shard), uint32_t(shards[shard].paths.size()));
-          shards[shard].paths.push_back({key, {}, {}, commit.Date});
-        }
-        number = *known;
-        if (vacant) addresses.add(change.Path, number);
-      }
-      numbers.ofChange.push_back(number);
-    }
-  }
-  return numbers;
-}
-
 void countAuthor(PathSlot& slot, int author) {
   // The history often repeats an author; look at the last one first.
   if (!slot.counts.empty() && slot.counts.back().first == author) {
@@ -145,15 +109,37 @@ void countAuthor(PathSlot& slot, int author) {
   slot.counts.emplace_back(author, 1);
 }
 
-void fillShard(Shard& shard, uint32_t which, const CommitShare& share, const PathNumbers& numbers,
+// The number of `path` in this shard, added on first sight; -1 when the
+// path belongs to another shard.
+int numberOf(Shard& shard, size_t which, size_t shards, const QString& path, qint64 date) {
+  if (shardOf(path, shards) != which) return -1;
+  auto number = shard.numbers.constFind(path);
+  if (number == shard.numbers.constEnd()) {
+    // A fresh copy keeps the table's keys close together in memory.
+    const QString key(path.constData(), path.size());
+    number = shard.numbers.insert(key, int(shard.paths.size()));
+    shard.paths.push_back({key, {}, {}, date});
+  }
+  return *number;
+}
+
+void fillShard(Shard& shard, size_t which, size_t shards, const CommitShare& share,
                const std::vector<int>& authorOf) {
-  size_t at = 0;
+  // Each address is hashed and looked up by text only once.
+  AddressTable addresses(size_t(share.size()) / 2);
   for (qsizetype i = 0; i < share.size(); ++i) {
     const Commit& commit = share.at(i);
     for (const Change& change : commit.Changes) {
-      const auto [home, place] = numbers.places[size_t(numbers.ofChange[at++])];
-      if (home != which) continue;
-      PathSlot& slot = shard.paths[place];
+      bool vacant = false;
+      int number;
+      if (const int* known = addresses.find(change.Path, vacant)) {
+        number = *known;
+      } else {
+        number = numberOf(shard, which, shards, change.Path, commit.Date);
+        if (vacant) addresses.add(change.Path, number);
+      }
+      if (number < 0) continue;
+      PathSlot& slot = shard.paths[size_t(number)];
       slot.stats.commits.append(share.ref(i));
       slot.stats.add += change.Add;
       slot.stats.del += change.Del;
@@ -262,7 +248,6 @@ void commitsAndTimeline(Index& index, const Report& report, const CommitShare& s
 Index::Index(const Report& report) {
   const size_t count = size_t(std::clamp(processorCount() - 1, 1, 4));
   std::vector<Shard> shards(count);
-  PathNumbers numbers;
   QHash<QString, int> authorNumbers;
   std::vector<QString> authorNames;
   std::vector<int> authorOf;
@@ -271,39 +256,36 @@ Index::Index(const Report& report) {
   // their own members from the commits alone, so they run beside all the rest.
   std::vector<std::jthread> workers;
   workers.emplace_back([&] { commitsAndTimeline(*this, report, CommitShare(report.Commits)); });
-  {
-    const std::jthread numbering([&] { numbers = numberPaths(report.Commits, shards); });
-    authorOf.reserve(size_t(report.Commits.size()));
-    for (const Commit& commit : report.Commits) {
-      auto number = authorNumbers.constFind(commit.Author);
-      if (number == authorNumbers.constEnd()) {
-        number = authorNumbers.insert(commit.Author, int(authorNames.size()));
-        authorNames.push_back(commit.Author);
-      }
-      authorOf.push_back(*number);
+  authorOf.reserve(size_t(report.Commits.size()));
+  for (const Commit& commit : report.Commits) {
+    auto number = authorNumbers.constFind(commit.Author);
+    if (number == authorNumbers.constEnd()) {
+      number = authorNumbers.insert(commit.Author, int(authorNames.size()));
+      authorNames.push_back(commit.Author);
     }
-    workers.emplace_back([&] {
-      const CommitShare share(report.Commits);
-      std::vector<Stats> authorStats(authorNames.size());
-      for (qsizetype i = 0; i < share.size(); ++i) {
-        qint64 added = 0;
-        qint64 deleted = 0;
-        for (const Change& change : share.at(i).Changes) {
-          if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
-          added += change.Add;
-          deleted += change.Del;
-        }
-        authorStats[size_t(authorOf[size_t(i)])].record(share.ref(i), added, deleted);
-      }
-      for (size_t a = 0; a < authorNames.size(); ++a)
-        authors.insert(authorNames[a], std::move(authorStats[a]));
-    });
+    authorOf.push_back(*number);
   }
+  workers.emplace_back([&] {
+    const CommitShare share(report.Commits);
+    std::vector<Stats> authorStats(authorNames.size());
+    for (qsizetype i = 0; i < share.size(); ++i) {
+      qint64 added = 0;
+      qint64 deleted = 0;
+      for (const Change& change : share.at(i).Changes) {
+        if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
+        added += change.Add;
+        deleted += change.Del;
+      }
+      authorStats[size_t(authorOf[size_t(i)])].record(share.ref(i), added, deleted);
+    }
+    for (size_t a = 0; a < authorNames.size(); ++a)
+      authors.insert(authorNames[a], std::move(authorStats[a]));
+  });
   {
     std::vector<std::jthread> fillers;
-    for (uint32_t s = 1; s < count; ++s)
-      fillers.emplace_back([&, s] { fillShard(shards[s], s, CommitShare(report.Commits), numbers, authorOf); });
-    fillShard(shards[0], 0, CommitShare(report.Commits), numbers, authorOf);
+    for (size_t s = 1; s < count; ++s)
+      fillers.emplace_back([&, s] { fillShard(shards[s], s, count, CommitShare(report.Commits), authorOf); });
+    fillShard(shards[0], 0, count, CommitShare(report.Commits), authorOf);
   }
 
   // The ranking, the files pass and the path table only read the shards and
@@ -323,7 +305,7 @@ Index::Index(const Report& report) {
         const File& file = files[i];
         Ownership& owner = owners[size_t(i)];
         owner.id = file.Path;
-        if (const PathSlot* slot = numbers.find(shards, file.Path)) {
+        if (const PathSlot* slot = shards[shardOf(file.Path, count)].find(file.Path)) {
           owner.counts.reserve(qsizetype(slot->counts.size()));
           for (const auto& [who, commits] : slot->counts)
             owner.counts.append({authorNames[size_t(who)], commits});
