@@ -292,8 +292,11 @@ void LineSaver::keep() {
 std::optional<std::string> knownGitVersion(const std::string& path, const std::string& stamp) {
   std::optional<std::string> version;
   silently([&] {
-    auto db = open();
-    Statement read(db->handle(), "SELECT version FROM git WHERE path=? AND stamp=?");
+    // Asked before every run's first git: the file is only read, as it is.
+    const std::string file = cachePath();
+    if (file.empty()) return;
+    Database db(file, kBusyMilliseconds, Database::ReadOnly{});
+    Statement read(db.handle(), "SELECT version FROM git WHERE path=? AND stamp=?");
     read.bind(1, path).bind(2, stamp);
     if (read.step()) version = std::string(read.text(0));
   });

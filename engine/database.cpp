@@ -68,9 +68,14 @@ std::string_view Statement::text(int column) const {
   return {reinterpret_cast<const char*>(data), static_cast<size_t>(size)};
 }
 
-Database::Database(const std::string& path, int busyMilliseconds) {
-  const int status = sqlite3_open_v2(path.c_str(), &db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+Database::Database(const std::string& path, int busyMilliseconds)
+    : Database(path, busyMilliseconds, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {}
+
+Database::Database(const std::string& path, int busyMilliseconds, ReadOnly)
+    : Database(path, busyMilliseconds, SQLITE_OPEN_READONLY) {}
+
+Database::Database(const std::string& path, int busyMilliseconds, int flags) {
+  const int status = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (status != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close_v2(db_);

@@ -115,11 +115,23 @@ Spawn Git::buffered(const std::vector<std::string>& arguments) const {
 }
 
 Git::Outcome Git::capture(const std::vector<std::string>& arguments) const {
-  Child child(command(arguments), "", OutputMode::Pipe, ErrorMode::Collect);
-  std::string output = child.readAll();
-  const int status = child.wait();
-  refuseKilled(child);
-  return {status, std::move(output), child.errorText()};
+  return Started(*this, arguments).outcome();
+}
+
+Git::Started::Started(const Git& git, const std::vector<std::string>& arguments) {
+  try {
+    child_.emplace(git.command(arguments), "", OutputMode::Pipe, ErrorMode::Collect);
+  } catch (const Failure& failure) {
+    failure_ = failure.what();
+  }
+}
+
+Git::Outcome Git::Started::outcome() {
+  if (!child_) throw Failure(failure_);
+  std::string output = child_->readAll();
+  const int status = child_->wait();
+  refuseKilled(*child_);
+  return {status, std::move(output), child_->errorText()};
 }
 
 std::string Git::run(const std::vector<std::string>& arguments) const {

@@ -11,6 +11,7 @@
 #include "process.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ class Git {
     std::string error;
   };
   Outcome capture(const std::vector<std::string>& arguments) const;
+
+  // A captured run started now and collected later by outcome(), on the
+  // thread that started it; meanwhile git writes into its pipes, so it suits
+  // runs that say little. outcome() throws what capture() would.
+  class Started {
+   public:
+    Started(const Git& git, const std::vector<std::string>& arguments);
+    Outcome outcome();
+
+   private:
+    std::optional<Child> child_;
+    std::string failure_;  // why it could not start
+  };
 
   // Status-only run: true when git exits 0, false when it fails or cannot start.
   // Throws when git was killed by a signal.

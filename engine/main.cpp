@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <exception>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,16 +36,14 @@ int run(const std::vector<std::string>& arguments) {
   Request request(arguments, arguments[1]);
   // One git run answers both checks; it runs alongside the command, and is
   // judged before anything the command prints, stores or fails with.
-  auto checks = std::async(std::launch::async, [&] {
-    return request.git.capture({"rev-parse", "--is-inside-work-tree", "--show-prefix"});
-  });
+  Git::Started checks(request.git, {"rev-parse", "--is-inside-work-tree", "--show-prefix"});
   std::optional<std::string> failure;
   bool judged = false;
   request.settle = [&] {
     if (!judged) {
       judged = true;
       try {
-        const Git::Outcome outcome = checks.get();
+        const Git::Outcome outcome = checks.outcome();
         // "true", then the folder's path below the root, empty at the root.
         if (outcome.status != 0) failure = outcome.error;
         else if (outcome.output != "true\n\n" && outcome.output != "true\n")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -104,6 +105,29 @@ TEST_F(Frame, ObjectArgumentsMustBeFullLowerCaseIds) {
   const Ran ran = home.run({"source", repo.root(), std::string(64, 'a')});
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.err, "Invalid object\n");
+}
+
+TEST_F(Frame, GitsVersionIsAskedOncePerBinaryAndBelievedAfter) {
+  const std::string blob = trimmed(repo.git({"rev-parse", tip + ":a.txt"}));
+  ASSERT_EQ(home.run({"source", repo.root(), blob}).status, 0);
+  const std::string asked = "SELECT path,version FROM git";
+  const std::vector<std::string> rows = sqlRows(home.database(), asked);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].rfind("/usr/bin/git|git version ", 0), 0u) << rows[0];
+  int major = 0, minor = 0;
+  ASSERT_EQ(std::sscanf(rows[0].c_str(), "/usr/bin/git|git version %d.%d", &major, &minor), 2);
+  if (major > 2 || (major == 2 && minor >= 44))
+    GTEST_SKIP() << "this git knows every fixed option, so a wrong belief is not seen";
+  // Believed without asking again, a newer version makes every run pass an
+  // option this git rejects.
+  sqlRows(home.database(), "UPDATE git SET version='git version 2.99.0'");
+  const Ran believed = home.run({"source", repo.root(), blob});
+  EXPECT_EQ(believed.status, 1);
+  EXPECT_NE(believed.err.find("--no-lazy-fetch"), std::string::npos) << believed.err;
+  // A binary that changed is asked again.
+  sqlRows(home.database(), "UPDATE git SET stamp='before'");
+  EXPECT_EQ(home.run({"source", repo.root(), blob}).status, 0);
+  EXPECT_EQ(sqlRows(home.database(), asked), rows);
 }
 
 TEST_F(Frame, GitFailureIsGitsTextWithTheHandlersNewline) {
