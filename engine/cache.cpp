@@ -114,19 +114,21 @@ std::string cachePath() {
   return folder.empty() ? "" : folder + "/index.sqlite";
 }
 
-std::optional<Bytes> cache(const std::string& key, std::string* packed) {
-  std::optional<Bytes> entry;
+std::optional<std::string> storedValue(const std::string& key) {
+  std::optional<std::string> value;
   silently([&] {
     auto db = open();
     Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
     find.bind(1, key);
-    if (!find.step()) return;
-    // Read straight into the one buffer that is kept.
-    std::string value = Blob(*db, "cache", "v", find.number(0), false).read();
-    entry = gunzip(value, kCacheEntryLimit);
-    if (entry && packed) *packed = std::move(value);
+    // Read straight into the buffer that is kept.
+    if (find.step()) value = Blob(*db, "cache", "v", find.number(0), false).read();
   });
-  return entry;
+  return value;
+}
+
+std::optional<Bytes> cache(const std::string& key) {
+  const std::optional<std::string> value = storedValue(key);
+  return value ? gunzip(*value, kCacheEntryLimit) : std::nullopt;
 }
 
 void writeCache(const std::string& key, std::string_view entry,

@@ -41,9 +41,10 @@ struct IdHash {
 // knownLines, of the caller's texts for saveLines.
 using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 
-// The overview entry stored under `key` (header, "\n", body), or nothing;
-// `packed`, when given, receives the stored compressed value too.
-std::optional<Bytes> cache(const std::string& key, std::string* packed = nullptr);
+// The overview entry stored under `key` (header, "\n", body), or nothing.
+std::optional<Bytes> cache(const std::string& key);
+// The same as it is stored, compressed (see gzip.h), or nothing.
+std::optional<std::string> storedValue(const std::string& key);
 
 // Cached line counts of the countable files (those whose `Lines` is 0), by blob id.
 LineCounts knownLines(const std::vector<File>& files);

@@ -170,18 +170,28 @@ std::optional<std::vector<File>> newEntries(const std::vector<Changed>& changes,
 
 }  // namespace
 
-std::optional<ContinuedFiles> continuedFiles(const Git& git, std::string_view savedFiles,
-                                             const std::string& savedTip, const std::string& tip) {
-  // The gits that measure the new entries start while the changes are listed
-  // and the stored list is read.
-  Git::Stream sizer(git, {"cat-file", "--batch-check"}, Child::Fed{});
-  LineCounter counter(git);
-  auto listing = std::async(std::launch::async, [&] { return changedEntries(git, savedTip, tip); });
+struct FileChanges::State {
+  State(const Git& git, const std::string& savedTip, const std::string& tip)
+      : sizer(git, {"cat-file", "--batch-check"}, Child::Fed{}),
+        counter(git),
+        listing(std::async(std::launch::async,
+                           [&git, savedTip, tip] { return changedEntries(git, savedTip, tip); })) {}
+  Git::Stream sizer;
+  LineCounter counter;
+  std::future<std::optional<std::vector<Changed>>> listing;
+};
+
+FileChanges::FileChanges(const Git& git, const std::string& savedTip, const std::string& tip)
+    : state_(std::make_unique<State>(git, savedTip, tip)) {}
+
+FileChanges::~FileChanges() = default;
+
+std::optional<ContinuedFiles> FileChanges::apply(std::string_view savedFiles) {
   const auto stored = storedFiles(savedFiles);
-  const auto changes = listing.get();
+  const auto changes = state_->listing.get();
   if (!changes || !stored) return {};
   ContinuedFiles out;
-  const auto added = newEntries(*changes, sizer, counter, out);
+  const auto added = newEntries(*changes, state_->sizer, state_->counter, out);
   if (!added) return {};
 
   EncodedPieces& pieces = out.pieces;

@@ -7,6 +7,7 @@
 #include "git.h"
 #include "result.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,23 @@ struct ContinuedFiles {
   std::vector<std::pair<std::string, int64_t>> counted;
 };
 
-// The encoded files of `tip` ("ls-tree -r" order), given the encoded files of
-// `savedTip`, which must be an ancestor. Nothing when the stored list cannot
-// be taken as it is (a path written lossily, an order git does not list in)
-// or git answers anything unexpected: the caller then lists the tree.
-std::optional<ContinuedFiles> continuedFiles(const Git& git, std::string_view savedFiles,
-                                             const std::string& savedTip, const std::string& tip);
+// The changes from a stored tip to a new one, asked of git as soon as both
+// are known, and the gits that measure the new entries, started at once.
+class FileChanges {
+ public:
+  FileChanges(const Git& git, const std::string& savedTip, const std::string& tip);
+  ~FileChanges();
+  FileChanges(const FileChanges&) = delete;
+  FileChanges& operator=(const FileChanges&) = delete;
+
+  // The encoded files of the tip ("ls-tree -r" order), given the encoded
+  // files of the stored tip, which must be an ancestor. Nothing when the
+  // stored list cannot be taken as it is (a path written lossily, an order git
+  // does not list in) or git answers anything unexpected: the caller then
+  // lists the tree. Pieces may view `savedFiles`. Once only.
+  std::optional<ContinuedFiles> apply(std::string_view savedFiles);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -385,4 +386,20 @@ std::optional<Bytes> gunzip(std::string_view data, size_t limit) {
     }
     if (status != LIBDEFLATE_INSUFFICIENT_SPACE || room >= limit) return {};
   }
+}
+
+std::string gunzipFront(std::string_view data, size_t size) {
+  std::string out(size, '\0');
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + 15) != Z_OK) return "";
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(std::min<size_t>(data.size(), std::numeric_limits<uInt>::max()));
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(size);
+  const int status = inflate(&stream, Z_SYNC_FLUSH);
+  out.resize(status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR
+                 ? size - stream.avail_out
+                 : 0);
+  inflateEnd(&stream);
+  return out;
 }

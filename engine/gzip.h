@@ -49,3 +49,7 @@ inline constexpr size_t kReadAhead = 64;
 // with at least kReadAhead bytes of spare room; nothing when the data is
 // damaged or would inflate past `limit` bytes.
 std::optional<Bytes> gunzip(std::string_view data, size_t limit);
+
+// At most the first `size` plain bytes of a gzip member, read without its
+// checksum: only for a guess that a whole read then confirms or refutes.
+std::string gunzipFront(std::string_view data, size_t size);

@@ -113,6 +113,34 @@ std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverv
                        EncodedPiece(encodeElements(ids))};
 }
 
+// Whether a stored entry of `savedTip` continues into `tip`, and the files
+// changed between them: asked of git at once, before the answer is needed.
+struct Continuation {
+  Continuation(const Git& git, const std::string& savedTip, const std::string& tip)
+      : savedTip(savedTip),
+        // Saved author texts stay right only while the mailmap is unchanged.
+        sameMailmap(std::async(std::launch::async,
+                               [&git, savedTip, tip] {
+                                 return git.succeeds({"diff", "--quiet", "--no-ext-diff",
+                                                      "--no-textconv", savedTip, tip, "--",
+                                                      ".mailmap"});
+                               })),
+        ancestor(std::async(std::launch::async,
+                            [&git, savedTip, tip] {
+                              return git.succeeds({"merge-base", "--is-ancestor", savedTip, tip});
+                            })),
+        files(git, savedTip, tip) {}
+  // The mailmap counts only after the ancestry.
+  bool holds() { return ancestor.get() && sameMailmap.get(); }
+
+  const std::string savedTip;
+  std::future<bool> sameMailmap, ancestor;
+  FileChanges files;
+};
+
+// Enough of a stored entry's start to hold its header line's tip.
+constexpr size_t kFront = 16384;
+
 // Stores the answer in `request.parts` as the entry under `key`, with the
 // line counts measured for it. `packed`, when not empty, is the stored entry
 // in `request.held` as it was compressed: its pieces that lie within parts
@@ -176,11 +204,20 @@ void branchOverview(Request& request, bool reuse) {
   std::string packed;  // the stored entry as it was compressed
   std::optional<Bytes> entry;
   std::optional<StoredOverview> saved;  // views into `entry`
+  // Asked while the stored entry inflates, from the tip its first bytes name.
+  std::optional<Continuation> ahead;
   // The tip's files do not depend on its history: they are measured while it
   // is read. Declared after what it reads, so that a failure elsewhere waits
   // for its thread before that goes away.
   std::future<ContinuedFiles> files;
-  if (reuse && !result.Shallow && (entry = cache(key, &packed))) {
+  if (reuse && !result.Shallow)
+    if (std::optional<std::string> value = storedValue(key)) {
+      packed = std::move(*value);
+      const std::string front = storedTip(gunzipFront(packed, kFront));
+      if (front != tip && isObjectId(front)) ahead.emplace(git, front, tip);
+      entry = gunzip(packed, kCacheEntryLimit);
+    }
+  if (entry) {
     const std::string_view whole = entry->view();
     const size_t newline = whole.find('\n');
     if (newline != std::string_view::npos && whole.substr(0, newline) == header &&
@@ -202,24 +239,19 @@ void branchOverview(Request& request, bool reuse) {
       request.held = std::move(entry);
       return;
     }
-    // Saved author texts stay right only while the mailmap is unchanged. The
-    // two questions are asked at once; the second counts only after the first.
     const auto continues = [&] {
       if (!saved || saved->Commits.empty() || !isObjectId(saved->Tip)) return false;
-      auto sameMailmap = async([&] {
-        return git.succeeds({"diff", "--quiet", "--no-ext-diff", "--no-textconv", saved->Tip, tip,
-                             "--", ".mailmap"});
-      });
-      return git.succeeds({"merge-base", "--is-ancestor", saved->Tip, tip}) && sameMailmap.get();
+      if (!ahead || ahead->savedTip != saved->Tip) ahead.emplace(git, saved->Tip, tip);
+      return ahead->holds();
     };
     if (continues()) {
       revision = saved->Tip + ".." + tip;
     } else {
       saved.reset();
       entry.reset();
-      std::string().swap(packed);
     }
   }
+  if (!saved) std::string().swap(packed);
 
   request.settle();
   progress("Reading commit history\u2026");
@@ -229,8 +261,7 @@ void branchOverview(Request& request, bool reuse) {
   files = std::async(std::launch::async, [&] {
     // A tip that moved forward changes only a few of the stored files.
     if (saved)
-      if (auto continued = continuedFiles(git, saved->Files, saved->Tip, tip))
-        return std::move(*continued);
+      if (auto continued = ahead->files.apply(saved->Files)) return std::move(*continued);
     return ContinuedFiles{{encodeElements(snapshot(git, tip))}, {}};
   });
   const bool whole = revision == tip && !result.Shallow;

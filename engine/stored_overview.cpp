@@ -44,3 +44,8 @@ std::optional<StoredOverview> readStoredOverview(std::string_view json) {
   stored.Files = json.substr(files + kFiles.size(), shallow - files - kFiles.size());
   return stored;
 }
+
+std::string storedTip(std::string_view front) {
+  const auto tip = between(front.substr(0, front.find('\n')), ",\"Tip\":\"", "\"");
+  return tip ? std::string(*tip) : "";
+}

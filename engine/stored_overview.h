@@ -19,3 +19,7 @@ struct StoredOverview {
 // Nothing unless `json` is an encoded result with those lists; its commits
 // and files are not read.
 std::optional<StoredOverview> readStoredOverview(std::string_view json);
+
+// The tip named by the header line at the start of a stored entry (as much
+// of it as is at hand), or "" when it names none there.
+std::string storedTip(std::string_view front);
