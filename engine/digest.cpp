@@ -2,19 +2,25 @@
 
 #include "failure.h"
 
-#include <openssl/evp.h>
+// The one-shot digest calls pull OpenSSL's whole provider framework into the
+// program, and its relocations cost every run, whatever the command, more
+// page faults than the rest of the engine; the plain SHA-256 functions pull
+// in SHA-256 only.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 std::string sha256Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256_CTX context;
+  if (SHA256_Init(&context) != 1 || SHA256_Update(&context, bytes.data(), bytes.size()) != 1 ||
+      SHA256_Final(digest, &context) != 1)
     throw Failure("SHA-256 unavailable");
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
-  text.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    text += kHex[digest[i] >> 4];
-    text += kHex[digest[i] & 15];
+  text.reserve(2 * sizeof digest);
+  for (const unsigned char byte : digest) {
+    text += kHex[byte >> 4];
+    text += kHex[byte & 15];
   }
   return text;
 }
