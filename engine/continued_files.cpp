@@ -6,6 +6,7 @@
 #include "text_queries.h"
 
 #include <algorithm>
+#include <exception>
 #include <future>
 #include <vector>
 
@@ -130,13 +131,22 @@ std::optional<std::vector<Changed>> changedEntries(const Git& git, const std::st
   return changes;
 }
 
-// The entries the changes leave, measured as a listing would measure them,
-// by gits already started; `counted` receives the counts read.
-std::optional<std::vector<File>> newEntries(const std::vector<Changed>& changes, Git::Stream& sizer,
-                                            LineCounter& counter, ContinuedFiles& out) {
+// The changes between two tips with the entries they leave, measured as a
+// listing would measure them.
+struct Measured {
+  std::vector<Changed> changes;
+  // Of the changes that are not deletions, in order; nothing when git
+  // answered anything unexpected.
+  std::optional<std::vector<File>> added;
+  std::vector<std::pair<std::string, int64_t>> counted;
+  std::exception_ptr failure;  // what ended the measuring, raised only when it is used
+};
+
+// Measures the entries the changes leave, by gits already started.
+void measure(Measured& out, Git::Stream& sizer, LineCounter& counter) {
   std::vector<const Changed*> kept;
   std::string ids;
-  for (const Changed& change : changes) {
+  for (const Changed& change : out.changes) {
     if (change.status == 'D') continue;
     kept.push_back(&change);
     if (change.mode != "160000") ids += change.id + '\n';
@@ -148,7 +158,7 @@ std::optional<std::vector<File>> newEntries(const std::vector<Changed>& changes,
   std::string line;
   while (sizer.reader().until('\n', line) || !line.empty()) {
     std::string_view parts[3];
-    if (fields(line, parts, 3) != 3 || parts[1] != "blob") return {};
+    if (fields(line, parts, 3) != 3 || parts[1] != "blob") return;
     sizes.push_back(parseCount(parts[2]));
     line.clear();
   }
@@ -158,14 +168,14 @@ std::optional<std::vector<File>> newEntries(const std::vector<Changed>& changes,
   for (const Changed* change : kept) {
     int64_t size = 0;
     if (change->mode != "160000") {
-      if (next >= sizes.size()) return {};
+      if (next >= sizes.size()) return;
       size = sizes[next++];
     }
     files.push_back(treeEntry(change->mode, change->id, size, change->path));
   }
-  if (next != sizes.size()) return {};
+  if (next != sizes.size()) return;
   for (const auto& [id, lines] : counter.measure(files)) out.counted.emplace_back(id, lines);
-  return files;
+  out.added = std::move(files);
 }
 
 }  // namespace
@@ -174,11 +184,22 @@ struct FileChanges::State {
   State(const Git& git, const std::string& savedTip, const std::string& tip)
       : sizer(git, {"cat-file", "--batch-check"}, Child::Fed{}),
         counter(git),
-        listing(std::async(std::launch::async,
-                           [&git, savedTip, tip] { return changedEntries(git, savedTip, tip); })) {}
+        // Listed and measured on a thread of their own: they need nothing stored.
+        ready(std::async(std::launch::async, [this, &git, savedTip, tip]() -> std::optional<Measured> {
+          auto changes = changedEntries(git, savedTip, tip);
+          if (!changes) return {};
+          Measured out;
+          out.changes = std::move(*changes);
+          try {
+            measure(out, sizer, counter);
+          } catch (...) {
+            out.failure = std::current_exception();
+          }
+          return out;
+        })) {}
   Git::Stream sizer;
   LineCounter counter;
-  std::future<std::optional<std::vector<Changed>>> listing;
+  std::future<std::optional<Measured>> ready;
 };
 
 FileChanges::FileChanges(const Git& git, const std::string& savedTip, const std::string& tip)
@@ -188,11 +209,14 @@ FileChanges::~FileChanges() = default;
 
 std::optional<ContinuedFiles> FileChanges::apply(std::string_view savedFiles) {
   const auto stored = storedFiles(savedFiles);
-  const auto changes = state_->listing.get();
-  if (!changes || !stored) return {};
+  auto ready = state_->ready.get();
+  if (!ready || !stored) return {};
+  if (ready->failure) std::rethrow_exception(ready->failure);
+  if (!ready->added) return {};
+  const std::vector<Changed>& changes = ready->changes;
+  const std::vector<File>& added = *ready->added;
   ContinuedFiles out;
-  const auto added = newEntries(*changes, state_->sizer, state_->counter, out);
-  if (!added) return {};
+  out.counted = std::move(ready->counted);
 
   EncodedPieces& pieces = out.pieces;
   // Unchanged stored elements are taken a run at a time.
@@ -206,14 +230,14 @@ std::optional<ContinuedFiles> FileChanges::apply(std::string_view savedFiles) {
     }
   };
   size_t i = 0, next = 0;
-  for (const Changed& change : *changes) {
+  for (const Changed& change : changes) {
     while (i < stored->size() && (*stored)[i].path < change.path) ++i;
     const bool listed = i < stored->size() && (*stored)[i].path == change.path;
     // Only an added path may be missing from the stored list, and only there.
     if (listed == (change.status == 'A')) return {};
     runEnd = i;
     flush();
-    if (change.status != 'D') pieces.emplace_back(encodeElements(std::vector<File>{(*added)[next++]}));
+    if (change.status != 'D') pieces.emplace_back(encodeElements(std::vector<File>{added[next++]}));
     if (listed) ++i;
     runStart = runEnd = i;
   }

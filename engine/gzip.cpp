@@ -322,12 +322,13 @@ std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view 
   const std::optional<Listed> listed = listedPieces(member, plain.size());
   if (!listed || listed->plain != plain.size()) return pieces;
   // The last piece ends the stream: it never stands inside another.
-  for (size_t i = 0; i + 1 < listed->spans.size(); ++i) {
+  pieces.resize(listed->spans.size() - 1);
+  inParallel(pieces.size(), [&](size_t i) {
     const Span& span = listed->spans[i];
-    pieces.push_back({span.at, span.plain,
-                      static_cast<uint32_t>(libdeflate_crc32(0, plain.data() + span.at, span.plain)),
-                      member.substr(span.from, span.packed)});
-  }
+    pieces[i] = {span.at, span.plain,
+                 static_cast<uint32_t>(libdeflate_crc32(0, plain.data() + span.at, span.plain)),
+                 member.substr(span.from, span.packed)};
+  });
   return pieces;
 }
 

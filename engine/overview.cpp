@@ -86,13 +86,12 @@ std::string branchCommit(const Git& git, const std::vector<LocalBranch>& branche
   return "";
 }
 
-// The first-parent line of `tip` as the saved line plus the commits after it,
-// when the new line runs through the saved tip; nothing otherwise (a merge
-// can make the first-parent line bypass it).
-std::optional<EncodedPieces> continuedTimeline(const Git& git, const StoredOverview& saved,
-                                               const std::string& tip) {
-  const std::string lines =
-      git.run({"rev-list", "--first-parent", "--reverse", "--parents", saved.Tip + ".." + tip});
+// The first-parent line of the tip as the saved line plus the commits after
+// it, given `lines` ("rev-list --first-parent --reverse --parents" of the
+// saved tip's range), when the new line runs through the saved tip; nothing
+// otherwise (a merge can make the first-parent line bypass it).
+std::optional<EncodedPieces> continuedTimeline(const StoredOverview& saved,
+                                               const std::string& lines) {
   const std::string_view savedLine = saved.Timeline;
   if (lines.empty() || savedLine.size() < saved.Tip.size() + 2 ||
       savedLine.substr(savedLine.size() - saved.Tip.size() - 1, saved.Tip.size()) != saved.Tip)
@@ -129,13 +128,34 @@ struct Continuation {
                             [&git, savedTip, tip] {
                               return git.succeeds({"merge-base", "--is-ancestor", savedTip, tip});
                             })),
-        files(git, savedTip, tip) {}
-  // The mailmap counts only after the ancestry.
-  bool holds() { return ancestor.get() && sameMailmap.get(); }
+        files(git, savedTip, tip),
+        // The new commits and first-parent line, read once the entry is known
+        // to continue.
+        commits(std::async(std::launch::async,
+                           [&git, range = savedTip + ".." + tip, ancestor = ancestor,
+                            sameMailmap = sameMailmap]() -> std::string {
+                             return both(ancestor, sameMailmap)
+                                        ? encodeElements(history(git, "", {range}))
+                                        : "";
+                           })),
+        line(std::async(std::launch::async, [&git, range = savedTip + ".." + tip,
+                                             ancestor = ancestor, sameMailmap = sameMailmap] {
+          return both(ancestor, sameMailmap)
+                     ? git.run({"rev-list", "--first-parent", "--reverse", "--parents", range})
+                     : "";
+        })) {}
+  bool holds() const { return both(ancestor, sameMailmap); }
+  // The mailmap counts only after the ancestry. Each thread asks its own copies.
+  static bool both(const std::shared_future<bool>& ancestor,
+                   const std::shared_future<bool>& sameMailmap) {
+    return ancestor.get() && sameMailmap.get();
+  }
 
   const std::string savedTip;
-  std::future<bool> sameMailmap, ancestor;
+  std::shared_future<bool> sameMailmap, ancestor;
   FileChanges files;
+  std::future<std::string> commits;  // encoded elements
+  std::future<std::string> line;
 };
 
 // Enough of a stored entry's start to hold its header line's tip.
@@ -274,8 +294,7 @@ void branchOverview(Request& request, bool reuse) {
   }
   // The timeline of a forward read is listed while its commits are read.
   std::future<std::optional<EncodedPieces>> continued;
-  if (saved)
-    continued = async([&] { return continuedTimeline(git, *saved, tip); });
+  if (saved) continued = async([&] { return continuedTimeline(*saved, ahead->line.get()); });
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
@@ -303,7 +322,8 @@ void branchOverview(Request& request, bool reuse) {
     for (std::string& piece : pieces) commits.emplace_back(std::move(piece));
   } else {
     reachable.reset();  // not needed after all: stop listing
-    commits.emplace_back(encodeElements(history(git, "", {revision})));
+    commits.emplace_back(saved ? ahead->commits.get()
+                               : encodeElements(history(git, "", {revision})));
   }
   reachable.reset();
   if (firstParents) {
