@@ -162,17 +162,17 @@ struct Continuation {
 constexpr size_t kFront = 16384;
 
 // Stores the answer in `request.parts` as the entry under `key`, with the
-// line counts measured for it. `packed`, when not empty, is the stored entry
-// in `request.held` as it was compressed: its pieces that lie within parts
+// line counts measured for it. `pieces`, when valid, gives the compressed
+// pieces of the stored entry in `request.held`: those that lie within parts
 // taken from it are stored again as they are.
 void store(const Request& request, const std::string& key, std::string_view header,
-           std::string_view packed, const std::vector<std::pair<std::string, int64_t>>& counted) {
+           std::future<std::vector<PackedPiece>>& pieces,
+           const std::vector<std::pair<std::string, int64_t>>& counted) {
   std::vector<std::string_view> parts{header};
   for (const EncodedPiece& part : *request.parts) parts.push_back(pieceView(part));
   std::vector<std::pair<size_t, PackedPiece>> known;
-  std::vector<PackedPiece> pieces;
-  if (!packed.empty()) {
-    pieces = packedPieces(packed, request.held->view());
+  if (pieces.valid()) {
+    const std::vector<PackedPiece> stored = pieces.get();
     const std::less<const char*> before;
     const char* const first = request.held->data();
     const char* const last = first + request.held->size();
@@ -180,7 +180,7 @@ void store(const Request& request, const std::string& key, std::string_view head
     for (const std::string_view part : parts) {
       if (!before(part.data(), first) && !before(last, part.data() + part.size())) {
         const size_t begin = size_t(part.data() - first);
-        for (const PackedPiece& piece : pieces)
+        for (const PackedPiece& piece : stored)
           if (piece.plainAt >= begin && piece.plainAt + piece.size <= begin + part.size())
             known.emplace_back(at + piece.plainAt - begin, piece);
       }
@@ -271,7 +271,16 @@ void branchOverview(Request& request, bool reuse) {
       entry.reset();
     }
   }
-  if (!saved) std::string().swap(packed);
+  // The stored entry's compressed pieces are listed (and their checksums
+  // taken) while git answers.
+  std::future<std::vector<PackedPiece>> pieces;
+  std::shared_ptr<const std::string> value;
+  if (saved) {
+    value = std::make_shared<const std::string>(std::move(packed));
+    pieces = std::async(std::launch::async,
+                        [value, plain = entry->view()] { return packedPieces(*value, plain); });
+  }
+  std::string().swap(packed);
 
   request.settle();
   progress("Reading commit history\u2026");
@@ -350,9 +359,10 @@ void branchOverview(Request& request, bool reuse) {
   request.held = std::move(entry);
   // Stored while it is written: both only read it.
   request.storing = std::async(std::launch::async, [&request, key, header = header + '\n',
-                                                     packed = std::move(packed),
-                                                     counted = std::move(tracked.counted)] {
-    store(request, key, header, packed, counted);
+                                                     value = std::move(value),
+                                                     pieces = std::move(pieces),
+                                                     counted = std::move(tracked.counted)]() mutable {
+    store(request, key, header, pieces, counted);
   });
 }
 
