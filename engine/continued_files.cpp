@@ -181,13 +181,15 @@ void measure(Measured& out, Git::Stream& sizer, LineCounter& counter) {
 }  // namespace
 
 struct FileChanges::State {
-  State(const Git& git, const std::string& savedTip, const std::string& tip)
+  State(const Git& git, const std::string& savedTip, const std::string& tip,
+        std::function<bool()> wanted)
       : sizer(git, {"cat-file", "--batch-check"}, Child::Fed{}),
         counter(git),
         // Listed and measured on a thread of their own: they need nothing stored.
-        ready(std::async(std::launch::async, [this, &git, savedTip, tip]() -> std::optional<Measured> {
+        ready(std::async(std::launch::async, [this, &git, savedTip, tip,
+                                              wanted = std::move(wanted)]() -> std::optional<Measured> {
           auto changes = changedEntries(git, savedTip, tip);
-          if (!changes) return {};
+          if (!changes || !wanted()) return {};
           Measured out;
           out.changes = std::move(*changes);
           try {
@@ -202,8 +204,9 @@ struct FileChanges::State {
   std::future<std::optional<Measured>> ready;
 };
 
-FileChanges::FileChanges(const Git& git, const std::string& savedTip, const std::string& tip)
-    : state_(std::make_unique<State>(git, savedTip, tip)) {}
+FileChanges::FileChanges(const Git& git, const std::string& savedTip, const std::string& tip,
+                         std::function<bool()> wanted)
+    : state_(std::make_unique<State>(git, savedTip, tip, std::move(wanted))) {}
 
 FileChanges::~FileChanges() = default;
 

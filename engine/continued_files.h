@@ -7,6 +7,7 @@
 #include "git.h"
 #include "result.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,10 +22,12 @@ struct ContinuedFiles {
 };
 
 // The changes from a stored tip to a new one, asked of git as soon as both
-// are known, and the gits that measure the new entries, started at once.
+// are known, and the gits that measure the new entries, started at once. The
+// entries are measured only if `wanted` (asked on another thread) says so.
 class FileChanges {
  public:
-  FileChanges(const Git& git, const std::string& savedTip, const std::string& tip);
+  FileChanges(const Git& git, const std::string& savedTip, const std::string& tip,
+              std::function<bool()> wanted);
   ~FileChanges();
   FileChanges(const FileChanges&) = delete;
   FileChanges& operator=(const FileChanges&) = delete;

@@ -128,7 +128,10 @@ struct Continuation {
                             [&git, savedTip, tip] {
                               return git.succeeds({"merge-base", "--is-ancestor", savedTip, tip});
                             })),
-        files(git, savedTip, tip),
+        files(git, savedTip, tip,
+              [ancestor = ancestor, sameMailmap = sameMailmap] {
+                return both(ancestor, sameMailmap);
+              }),
         // The new commits and first-parent line, read once the entry is known
         // to continue.
         commits(std::async(std::launch::async,
