@@ -8,6 +8,7 @@
 #include "failure.h"
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,10 @@ namespace {
 // Listed entries are looked up in the cache and passed on for counting this
 // many at a time.
 constexpr size_t kChunk = 1024;
+// Files of a listing looked up first, to learn how much the cache knows.
+constexpr size_t kFirstChunk = 128;
+// Files passed on for counting at a time once the cache is known to be cold.
+constexpr size_t kColdGroup = 128;
 // Counts stored while a listing goes on, at most.
 constexpr size_t kEagerRows = 32768;
 
@@ -63,15 +68,16 @@ class BlobCounter {
     changed_.notify_all();
   }
 
-  // Every count, once all are read; throws what ended the reading.
+  // Every count, once all are read; throws what ended the reading. Saving,
+  // the counts are stored once keep() is called.
   std::vector<Counted> finish() {
     close();
     if (!failure_.empty()) throw Failure(failure_);
-    if (saver_) {
-      saver_->add(kept(saved_, counted_.size()));
-      saver_->keep();
-    }
+    if (saver_) saver_->add(kept(saved_, counted_.size()));
     return std::move(counted_);
+  }
+  void keep() {
+    if (saver_) saver_->keep();
   }
 
  private:
@@ -161,11 +167,14 @@ struct Pending {
   std::vector<std::pair<size_t, size_t>> copies;  // (later file, first file)
 };
 
-// Lines of listed files from the cache, or asked of the counter for the first
-// file of each blob id not known yet. Returns how many it asked.
-size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter, Pending& pending) {
-  const std::vector<File> chunk(files.begin() + ptrdiff_t(from), files.end());
-  const LineCounts known = knownLines(chunk);
+// Lines of listed files from the cache (unless not `cached`), or asked of the
+// counter for the first file of each blob id not known yet. Returns how many it asked.
+size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter, Pending& pending,
+              bool cached = true) {
+  // The counts' keys are views of this chunk's ids.
+  const std::vector<File> chunk =
+      cached ? std::vector<File>(files.begin() + ptrdiff_t(from), files.end()) : std::vector<File>();
+  const LineCounts known = cached ? knownLines(chunk) : LineCounts();
   std::vector<BlobCounter::Asked> asked;
   for (size_t i = from; i < files.size(); ++i) {
     File& file = files[i];
@@ -209,13 +218,24 @@ File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::st
 }
 
 std::vector<File> snapshot(const Git& git, const std::string& revision) {
+  std::function<void()> rest;
+  std::vector<File> files = snapshot(git, revision, rest);
+  rest();
+  return files;
+}
+
+std::vector<File> snapshot(const Git& git, const std::string& revision,
+                           std::function<void()>& rest) {
   // "<mode> <type> <id> <size>\t<path>" items, NUL-separated, measured while
   // more are listed.
-  BlobCounter counter(git, true);
-  Pending pending;
+  auto kept = std::make_shared<BlobCounter>(git, true);
+  BlobCounter& counter = *kept;
+  counter.start();  // ready when the first files are asked
+  auto asked = std::make_shared<Pending>();
+  Pending& pending = *asked;
   std::vector<File> files;
   size_t looked = 0;
-  bool chunked = true;
+  enum { First, Chunked, Warm, Cold } cache = First;
   {
     Git::Stream listing(git, {"ls-tree", "-rlz", revision}, "", ErrorMode::Collect);
     std::string item;
@@ -232,17 +252,34 @@ std::vector<File> snapshot(const Git& git, const std::string& revision) {
                                 std::string_view(item).substr(tab + 1)));
       // Once the cache knows nearly all of the first chunk, the rest is
       // looked up at once: one question about many ids costs less than
-      // several, and there is little counting to overlap.
-      if (chunked && files.size() - looked == kChunk) {
-        chunked = lookUp(files, looked, counter, pending) * 10 > kChunk;
+      // several, and there is little counting to overlap. When it knows
+      // nearly none, it is asked no more, and the counting keeps close
+      // behind the listing.
+      // The first question is asked early, to know which it is soon.
+      const size_t chunk = cache == First ? kFirstChunk : cache == Cold ? kColdGroup : kChunk;
+      if (cache != Warm && files.size() - looked == chunk) {
+        const size_t asked = lookUp(files, looked, counter, pending, cache != Cold);
+        if (cache == First || cache == Chunked)
+          cache = asked * 10 <= chunk                         ? Warm
+                  : cache == First && asked * 10 > chunk * 9 ? Cold
+                                                              : Chunked;
         looked = files.size();
       }
     }
     listing.finish();
   }
-  if (files.size() > looked) lookUp(files, looked, counter, pending);
+  if (files.size() > looked) lookUp(files, looked, counter, pending, cache != Cold);
 
   settleCounts(files, counter, pending);  // saved as they were read
+  rest = [kept = std::move(kept), asked = std::move(asked)]() mutable {
+    // Releasing the many small records takes about as long as the storing.
+    auto released = std::async(std::launch::async, [asked = std::move(asked)]() mutable {
+      asked.reset();
+    });
+    kept->keep();
+    kept.reset();
+    released.get();
+  };
   return files;
 }
 
@@ -261,5 +298,7 @@ LineCounts LineCounter::measure(std::vector<File>& files) {
 }
 
 void treeCommand(Request& request) {
-  request.result.Files = snapshot(request.git, request.object(2));
+  std::function<void()> rest;
+  request.result.Files = snapshot(request.git, request.object(2), rest);
+  request.storing = std::async(std::launch::async, std::move(rest));
 }

@@ -8,6 +8,7 @@
 #include "request.h"
 #include "result.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ inline constexpr int64_t kCountLimit = 16777216;
 // the count, or -1 for links, submodules, files over the limit, content with a
 // NUL byte and blobs git did not hand over as asked.
 std::vector<File> snapshot(const Git& git, const std::string& revision);
+// The same, leaving to `rest` the end of storing its counts and the release
+// of what it read with, for the caller to run meanwhile.
+std::vector<File> snapshot(const Git& git, const std::string& revision,
+                           std::function<void()>& rest);
 
 // One entry as "ls-tree -rl" describes it: `Lines` 0 while it is still to be
 // counted, -1 when it is not countable.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -188,6 +189,41 @@ TEST_F(Tree, AnEmptyTreeAndAnUnknownCommit) {
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err, "fatal: not a tree object\n\n");
+}
+
+// However much of a tree the cache knows already, every file gets its count,
+// files of the same content included.
+TEST_F(Tree, CountsEveryFileWhicheverOfThemTheCacheKnows) {
+  constexpr int kFiles = 600;  // the last hundred repeat the first hundred's contents
+  const auto name = [](int i) {
+    std::string n = std::to_string(i);
+    return "f" + std::string(3 - n.size(), '0') + n + ".txt";
+  };
+  const auto content = [](int i) { return std::string(size_t(i % 500), '\n') + "end"; };
+  struct Case {
+    const char* name;
+    std::function<bool(int)> known;
+  };
+  const Case cases[] = {
+      {"none", [](int) { return false; }},
+      {"all but the first files", [](int i) { return i >= 200; }},
+      {"nearly all", [](int i) { return i >= 10; }},
+      {"every other", [](int i) { return i % 2 == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(home.database());
+    for (const auto& entry : fs::directory_iterator(repo.root()))
+      if (entry.path().filename() != ".git") fs::remove_all(entry.path());
+    for (int i = 0; i < kFiles; ++i)
+      if (c.known(i)) repo.write(name(i), content(i));
+    repo.write("keep.txt", c.name);
+    ASSERT_EQ(tree(repo.commit(std::string("known: ") + c.name)).status, 0);
+    for (int i = 0; i < kFiles; ++i) repo.write(name(i), content(i));
+    const Listing listing = files(tree(repo.commit(std::string("all: ") + c.name)));
+    for (int i = 0; i < kFiles; ++i)
+      ASSERT_EQ(listing.byPath.at(name(i)).lines, i % 500 + 1) << name(i);
+  }
 }
 
 // The answer never depends on the state of the cache file.
