@@ -133,16 +133,20 @@ std::optional<Bytes> cache(const std::string& key) {
 
 void writeCache(const std::string& key, std::string_view entry,
                 const std::vector<std::pair<size_t, PackedPiece>>& known, const LineCounts& lines) {
-  writeCache(key, std::vector<std::string_view>{entry}, known, lines);
+  storeEntry(key, packEntry({entry}, known), lines);
 }
 
-void writeCache(const std::string& key, const std::vector<std::string_view>& entry,
-                const std::vector<std::pair<size_t, PackedPiece>>& known, const LineCounts& lines) {
+std::optional<std::string> packEntry(const std::vector<std::string_view>& entry,
+                                     const std::vector<std::pair<size_t, PackedPiece>>& known) {
   size_t size = 0;
   for (const std::string_view part : entry) size += part.size();
   // Header and body, less their separator.
-  const auto value =
-      size > kCacheEntryLimit + 1 ? std::nullopt : gzip(entry, kCacheValueLimit - 1, known);
+  if (size > kCacheEntryLimit + 1) return {};
+  return gzip(entry, kCacheValueLimit - 1, known);
+}
+
+void storeEntry(const std::string& key, const std::optional<std::string>& value,
+                const LineCounts& lines) {
   if (!value) {
     saveLines(lines);
     return;

@@ -56,9 +56,12 @@ LineCounts knownLines(const std::vector<File>& files);
 void writeCache(const std::string& key, std::string_view entry,
                 const std::vector<std::pair<size_t, PackedPiece>>& known = {},
                 const LineCounts& lines = {});
-// The same for an entry given as parts to be joined.
-void writeCache(const std::string& key, const std::vector<std::string_view>& entry,
-                const std::vector<std::pair<size_t, PackedPiece>>& known,
+// The same in two steps, so that what the packing reads can go before the
+// writing: the value an entry (given as parts to be joined) is stored as,
+// nothing when it is too large; then storing it, and `lines` even without it.
+std::optional<std::string> packEntry(const std::vector<std::string_view>& entry,
+                                     const std::vector<std::pair<size_t, PackedPiece>>& known);
+void storeEntry(const std::string& key, const std::optional<std::string>& value,
                 const LineCounts& lines);
 
 // Stores line counts by blob id; an id already stored keeps its count.

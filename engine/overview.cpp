@@ -166,10 +166,12 @@ constexpr size_t kFront = 16384;
 
 // Stores the answer in `request.parts` as the entry under `key`, with the
 // line counts measured for it. `pieces`, when valid, gives the compressed
-// pieces of the stored entry in `request.held`: those that lie within parts
-// taken from it are stored again as they are.
+// pieces of the stored entry in `request.held` (`packed`, released once they
+// are used): those that lie within parts taken from it are stored again as
+// they are.
 void store(const Request& request, const std::string& key, std::string_view header,
            std::future<std::vector<PackedPiece>>& pieces,
+           std::shared_ptr<const std::string>& packed,
            const std::vector<std::pair<std::string, int64_t>>& counted) {
   std::vector<std::string_view> parts{header};
   for (const EncodedPiece& part : *request.parts) parts.push_back(pieceView(part));
@@ -190,9 +192,13 @@ void store(const Request& request, const std::string& key, std::string_view head
       at += part.size();
     }
   }
+  const std::optional<std::string> value = packEntry(parts, known);
+  // The stored entry's compressed bytes are not needed for the writing.
+  known.clear();
+  packed.reset();
   LineCounts lines;
   for (const auto& [id, count] : counted) lines.emplace(id, count);
-  writeCache(key, parts, known, lines);
+  storeEntry(key, value, lines);
 }
 
 void branchOverview(Request& request, bool reuse) {
@@ -365,7 +371,7 @@ void branchOverview(Request& request, bool reuse) {
                                                      value = std::move(value),
                                                      pieces = std::move(pieces),
                                                      counted = std::move(tracked.counted)]() mutable {
-    store(request, key, header, pieces, counted);
+    store(request, key, header, pieces, value, counted);
   });
 }
 
