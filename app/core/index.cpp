@@ -246,7 +246,7 @@ void commitsAndTimeline(Index& index, const Report& report, const CommitShare& s
 }  // namespace
 
 Index::Index(const Report& report) {
-  const size_t count = size_t(std::clamp(processorCount() - 1, 1, 4));
+  const size_t count = size_t(std::clamp(processorCount() - 1, 1, 8));
   std::vector<Shard> shards(count);
   QHash<QString, int> authorNumbers;
   std::vector<QString> authorNames;
