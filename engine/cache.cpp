@@ -6,6 +6,7 @@
 #include "paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <memory>
@@ -234,36 +235,32 @@ struct LineSaver::Work {
   bool ending = false, kept = false;
   std::thread thread{[this] { run(); }};
 
+  // Counts are stored in short writes, so that other writers never wait
+  // long, and at most this often, as each write costs its syncs.
+  static constexpr std::chrono::milliseconds kEvery{50};
+
+  static void store(std::vector<std::pair<std::string, int64_t>>& rows) {
+    LineCounts counts;
+    for (const auto& [id, lines] : rows) counts.emplace(id, lines);
+    saveLines(counts);
+    rows.clear();
+  }
+
   void run() {
-    std::unique_ptr<Database> db;
-    std::optional<Transaction> write;
-    bool failed = false;
+    std::vector<std::pair<std::string, int64_t>> held;
+    auto due = std::chrono::steady_clock::now() + kEvery;
     while (true) {
-      std::vector<std::pair<std::string, int64_t>> rows;
       {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return !waiting.empty() || ending; });
-        if (waiting.empty()) break;
-        rows.swap(waiting);
+        changed.wait_until(guard, due, [&] { return ending; });
+        for (auto& row : waiting) held.push_back(std::move(row));
+        waiting.clear();
+        if (ending) break;
       }
-      if (failed) continue;
-      try {
-        if (!db) {
-          db = open();
-          write.emplace(*db, true);
-        }
-        LineCounts counts;
-        for (const auto& [id, lines] : rows) counts.emplace(id, lines);
-        insertRows(*db, counts);
-      } catch (...) {
-        failed = true;
-      }
+      if (!held.empty()) store(held);
+      due = std::chrono::steady_clock::now() + kEvery;
     }
-    if (failed || !write || !kept) return;  // the write is undone
-    silently([&] {
-      trimLines(*db);
-      write->commit();
-    });
+    if (kept) store(held);
   }
 
   void end(bool keep) {

@@ -68,9 +68,10 @@ void storeEntry(const std::string& key, const std::optional<std::string>& value,
 void saveLines(const LineCounts& counts);
 
 // Line counts stored while more are still being counted, on a thread of its
-// own and in one write that stays open: add() hands counts over at once,
-// keep() waits for them and ends the write as saveLines would; gone without
-// keep(), nothing it was given is stored.
+// own: add() hands counts over at once; they are stored in short writes at
+// most every 50 ms, so that other writers never wait long. keep() stores the
+// rest and waits for it; gone without keep(), what it has not stored yet is
+// dropped.
 class LineSaver {
  public:
   LineSaver();

@@ -24,8 +24,6 @@ constexpr size_t kChunk = 1024;
 constexpr size_t kFirstChunk = 128;
 // Files passed on for counting at a time once the cache is known to be cold.
 constexpr size_t kColdGroup = 128;
-// Counts stored while a listing goes on, at most.
-constexpr size_t kEagerRows = 32768;
 
 }  // namespace
 
@@ -45,8 +43,7 @@ class BlobCounter {
     bool kept;      // a count worth remembering
   };
 
-  // Saving, it stores the counts of the first kEagerRows blobs as they are
-  // read, and the rest once all are read and finish() keeps them.
+  // Saving, it stores the counts as they are read; keep() stores the last.
   explicit BlobCounter(const Git& git, bool saving = false) : git_(git) {
     if (saving) saver_.emplace();
   }
@@ -73,7 +70,6 @@ class BlobCounter {
   std::vector<Counted> finish() {
     close();
     if (!failure_.empty()) throw Failure(failure_);
-    if (saver_) saver_->add(kept(saved_, counted_.size()));
     return std::move(counted_);
   }
   void keep() {
@@ -88,15 +84,6 @@ class BlobCounter {
       changed_.notify_all();
     }
     if (worker_.joinable()) worker_.join();
-  }
-
-  // The counts worth remembering among counted_[from, to), by the ids asked;
-  // once the worker has joined.
-  LineCounts kept(size_t from, size_t to) const {
-    LineCounts counts;
-    for (size_t i = from; i < to; ++i)
-      if (counted_[i].kept) counts.emplace(queue_[i].id, counted_[i].lines);
-    return counts;
   }
 
   void run() {
@@ -128,15 +115,13 @@ class BlobCounter {
           else
             counted_.push_back({asked.file, countLines(object.content), true});
         }
-        // Stored while the listing goes on, as long as the write stays small
-        // enough to keep its pages in memory: beyond that it would lock out
-        // the lookups of the later files until it ends.
-        if (saver_ && counted_.size() <= kEagerRows) {
+        // Stored while the listing goes on.
+        if (saver_) {
           LineCounts counts;
+          const size_t first = counted_.size() - batch.size();
           for (size_t j = 0; j < batch.size(); ++j)
-            if (const Counted& c = counted_[saved_ + j]; c.kept) counts.emplace(batch[j].id, c.lines);
+            if (const Counted& c = counted_[first + j]; c.kept) counts.emplace(batch[j].id, c.lines);
           saver_->add(counts);
-          saved_ = counted_.size();
         }
       }
       stream.finish();
@@ -153,7 +138,6 @@ class BlobCounter {
   // Written by the worker only, read after it has joined.
   std::vector<Counted> counted_;
   std::optional<LineSaver> saver_;
-  size_t saved_ = 0;  // counts given to the saver
   std::string failure_;
   std::thread worker_;
 };

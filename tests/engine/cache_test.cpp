@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include <zlib.h>
 
@@ -120,26 +122,23 @@ TEST_F(Cache, LineCountsKeepTheirFirstValue) {
   EXPECT_TRUE(knownLines({{"l", "b", 1, -1}}).empty());
 }
 
-TEST_F(Cache, CountsSavedWhileCountingStayOnlyWhenKept) {
+TEST_F(Cache, CountsSavedWhileCountingAreStoredAsTheyComeWithoutHoldingOthersUp) {
   const std::vector<File> files = {{"x", "a", 1, 0}, {"y", "b", 1, 0}, {"z", "c", 1, 0}};
-  {
-    LineSaver abandoned;
-    abandoned.add({{"a", 3}});
-    abandoned.add({{"b", 4}});
-  }
-  EXPECT_TRUE(knownLines(files).empty());
-  {
-    LineSaver saver;
-    saver.add({{"a", 3}});
-    // Others may read while the write is open; they see none of it yet.
-    EXPECT_TRUE(knownLines(files).empty());
-    saver.add({{"b", 4}, {"a", 9}});
-    saver.keep();
-  }
-  EXPECT_EQ(knownLines(files), (LineCounts{{"a", 3}, {"b", 4}}));
+  LineSaver saver;
+  saver.add({{"a", 3}});
+  // Stored before the saver ends: the others may read them, and write meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (knownLines(files).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(knownLines(files), (LineCounts{{"a", 3}}));
+  saveLines({{"c", 5}});
+  EXPECT_EQ(knownLines(files).size(), 2u);
+  saver.add({{"b", 4}, {"a", 9}});
+  saver.keep();
+  EXPECT_EQ(knownLines(files), (LineCounts{{"a", 3}, {"b", 4}, {"c", 5}}));
   LineSaver nothing;
   nothing.keep();
-  EXPECT_EQ(knownLines(files).size(), 2u);
+  EXPECT_EQ(knownLines(files).size(), 3u);
 }
 
 TEST_F(Cache, KeepsAboutTheNewestHalfMillionCounts) {
