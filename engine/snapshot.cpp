@@ -22,8 +22,10 @@ namespace {
 constexpr size_t kChunk = 1024;
 // Files of a listing looked up first, to learn how much the cache knows.
 constexpr size_t kFirstChunk = 128;
-// Files passed on for counting at a time once the cache is known to be cold.
+// Files passed on for counting at a time once the cache is known to be cold,
+// and how many such groups go by for each one that is looked up after all.
 constexpr size_t kColdGroup = 128;
+constexpr size_t kColdProbe = 8;
 
 }  // namespace
 
@@ -220,6 +222,7 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
   std::vector<File> files;
   size_t looked = 0;
   enum { First, Chunked, Warm, Cold } cache = First;
+  size_t coldGroups = 0;
   {
     Git::Stream listing(git, {"ls-tree", "-rlz", revision}, "", ErrorMode::Collect);
     std::string item;
@@ -237,16 +240,20 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
       // Once the cache knows nearly all of the first chunk, the rest is
       // looked up at once: one question about many ids costs less than
       // several, and there is little counting to overlap. When it knows
-      // nearly none, it is asked no more, and the counting keeps close
-      // behind the listing.
-      // The first question is asked early, to know which it is soon.
+      // nearly none, the counting keeps close behind the listing: files go
+      // to it at once, and only one group in kColdProbe is looked up, in
+      // case the later files are known after all. The first question is
+      // asked early, to know which it is soon.
       const size_t chunk = cache == First ? kFirstChunk : cache == Cold ? kColdGroup : kChunk;
       if (cache != Warm && files.size() - looked == chunk) {
-        const size_t asked = lookUp(files, looked, counter, pending, cache != Cold);
+        const bool cached = cache != Cold || ++coldGroups % kColdProbe == 0;
+        const size_t asked = lookUp(files, looked, counter, pending, cached);
         if (cache == First || cache == Chunked)
           cache = asked * 10 <= chunk                         ? Warm
                   : cache == First && asked * 10 > chunk * 9 ? Cold
                                                               : Chunked;
+        else if (cached && asked * 2 < chunk)
+          cache = Chunked;
         looked = files.size();
       }
     }

@@ -226,6 +226,23 @@ TEST_F(Tree, CountsEveryFileWhicheverOfThemTheCacheKnows) {
   }
 }
 
+// New files at the front of a listing do not stop the cache from serving the
+// ones behind them.
+TEST_F(Tree, AColdStartStillTakesLaterCountsFromTheCache) {
+  const auto name = [](char prefix, int i) {
+    std::string n = std::to_string(i);
+    return prefix + std::string(4 - n.size(), '0') + n + ".txt";
+  };
+  for (int i = 0; i < 3000; ++i) repo.write(name('g', i), std::to_string(i) + "\n");
+  ASSERT_EQ(tree(repo.commit("known")).status, 0);
+  sqlRows(home.database(), "UPDATE blobs SET lines=99");
+  for (int i = 0; i < 200; ++i) repo.write(name('a', i), std::to_string(i) + "\nnew\n");
+  const Listing listing = files(tree(repo.commit("new in front")));
+  EXPECT_EQ(listing.byPath.at(name('a', 0)).lines, 2);
+  EXPECT_EQ(listing.byPath.at(name('a', 199)).lines, 2);
+  EXPECT_EQ(listing.byPath.at(name('g', 2999)).lines, 99);
+}
+
 // The answer never depends on the state of the cache file.
 TEST_F(Tree, AnswersWhateverStateTheCacheIsIn) {
   repo.write("a.txt", "1\n2\n3\n");
