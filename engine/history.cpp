@@ -132,10 +132,11 @@ void readBatches(const Git& git, IdSource& source,
   std::deque<Batch> planned;  // once the listing has ended
   bool done = false;
   const auto plan = [&](size_t total) {
-    const size_t least = cut == 0 ? kLeastBatch : kHistoryBatch / 2;
+    const bool streamed = cut != 0;
+    const size_t least = streamed ? kHistoryBatch / 2 : kLeastBatch;
     size_t rest = total - cut;
     std::vector<size_t> sizes;
-    if (cut == 0) {
+    if (!streamed) {
       const size_t share = std::max(least, (rest + workers - 1) / workers);
       for (; rest > 0; rest -= sizes.back()) sizes.push_back(std::min(share, rest));
     } else {
@@ -149,7 +150,7 @@ void readBatches(const Git& git, IdSource& source,
       planned.push_back({numbered++, cut, size});
       cut += size;
     }
-    if (cut != 0 && planned.size() > 1) {
+    if (streamed && planned.size() > 1) {
       planned.push_front(planned.back());
       planned.pop_back();
     }

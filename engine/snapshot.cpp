@@ -214,11 +214,12 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
                            std::function<void()>& rest) {
   // "<mode> <type> <id> <size>\t<path>" items, NUL-separated, measured while
   // more are listed.
-  auto kept = std::make_shared<BlobCounter>(git, true);
-  BlobCounter& counter = *kept;
+  // Both outlive the listing in `rest`.
+  auto counterHeld = std::make_shared<BlobCounter>(git, true);
+  BlobCounter& counter = *counterHeld;
   counter.start();  // ready when the first files are asked
-  auto asked = std::make_shared<Pending>();
-  Pending& pending = *asked;
+  auto pendingHeld = std::make_shared<Pending>();
+  Pending& pending = *pendingHeld;
   std::vector<File> files;
   size_t looked = 0;
   enum { First, Chunked, Warm, Cold } cache = First;
@@ -262,13 +263,13 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
   if (files.size() > looked) lookUp(files, looked, counter, pending, cache != Cold);
 
   settleCounts(files, counter, pending);  // saved as they were read
-  rest = [kept = std::move(kept), asked = std::move(asked)]() mutable {
+  rest = [counter = std::move(counterHeld), pending = std::move(pendingHeld)]() mutable {
     // Releasing the many small records takes about as long as the storing.
-    auto released = std::async(std::launch::async, [asked = std::move(asked)]() mutable {
-      asked.reset();
+    auto released = std::async(std::launch::async, [pending = std::move(pending)]() mutable {
+      pending.reset();
     });
-    kept->keep();
-    kept.reset();
+    counter->keep();
+    counter.reset();
     released.get();
   };
   return files;
