@@ -7,10 +7,16 @@
 #include <QMutex>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // How long a read waits before it looks at the task again.
 constexpr int kPollMilliseconds = 20;
+// The capacity asked for the engine's output pipe (the usual limit for
+// unprivileged processes).
+constexpr int kPipeBytes = 1 << 20;
 
 QMutex& pathLock() {
   static QMutex lock;
@@ -49,6 +55,9 @@ QByteArray run(const QStringList& arguments, const Task& task, const ProgressCal
   process.setProgram(enginePath());
   process.setArguments(arguments);
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  // A long answer passes a pipe of the default 64 KB in hundreds of round
+  // trips; a larger one lets the engine write on while this side reads.
+  process.setChildProcessModifier([] { ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes); });
   process.start(QIODevice::ReadOnly);
   if (!process.waitForStarted(-1)) throw Error::launch(int(process.error()), process.errorString());
 
