@@ -366,12 +366,16 @@ void branchOverview(Request& request, bool reuse) {
   request.parts =
       encodeParts(result, {std::move(timeline), std::move(commits), std::move(tracked.pieces)});
   request.held = std::move(entry);
-  // Stored while it is written: both only read it.
+  // Stored while it is written: both only read it. Storing only saves time,
+  // so the answer, already on its way, stands even if storing fails.
   request.storing = std::async(std::launch::async, [&request, key, header = header + '\n',
                                                      value = std::move(value),
                                                      pieces = std::move(pieces),
                                                      counted = std::move(tracked.counted)]() mutable {
-    store(request, key, header, pieces, value, counted);
+    try {
+      store(request, key, header, pieces, value, counted);
+    } catch (...) {
+    }
   });
 }
 
