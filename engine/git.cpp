@@ -108,6 +108,13 @@ Spawn Git::command(const std::vector<std::string>& arguments) const {
   return spawn;
 }
 
+void Git::started() const {
+  if (!firstStart_ || std::this_thread::get_id() != owner_) return;
+  const std::function<void()> then = std::move(firstStart_);
+  firstStart_ = nullptr;
+  then();
+}
+
 Spawn Git::buffered(const std::vector<std::string>& arguments) const {
   Spawn spawn = command(arguments);
   spawn.environment.emplace_back("GIT_FLUSH=0");
@@ -123,7 +130,9 @@ Git::Started::Started(const Git& git, const std::vector<std::string>& arguments)
     child_.emplace(git.command(arguments), "", OutputMode::Pipe, ErrorMode::Collect);
   } catch (const Failure& failure) {
     failure_ = failure.what();
+    return;
   }
+  git.started();
 }
 
 Git::Outcome Git::Started::outcome() {
@@ -149,6 +158,7 @@ bool Git::succeeds(const std::vector<std::string>& arguments) const {
   } catch (const Failure&) {
     return false;
   }
+  started();
   const bool ok = child->wait() == 0;
   refuseKilled(*child);
   return ok;
@@ -156,7 +166,9 @@ bool Git::succeeds(const std::vector<std::string>& arguments) const {
 
 Git::Stream::Stream(const Git& git, const std::vector<std::string>& arguments, std::string input,
                     ErrorMode error)
-    : Stream(git.command(arguments), std::move(input), error) {}
+    : Stream(git.command(arguments), std::move(input), error) {
+  git.started();
+}
 
 Git::Stream::Stream(const Spawn& spawn, std::string input, ErrorMode error)
     : child_(spawn, std::move(input), OutputMode::Pipe, error),
@@ -167,7 +179,9 @@ Git::Stream::Stream(const Git& git, const std::vector<std::string>& arguments, C
                     ErrorMode error)
     : child_(git.command(arguments), fed, OutputMode::Pipe, error),
       reader_(child_),
-      collected_(error == ErrorMode::Collect || error == ErrorMode::CollectAll) {}
+      collected_(error == ErrorMode::Collect || error == ErrorMode::CollectAll) {
+  git.started();
+}
 
 void Git::Stream::finish() {
   const int status = child_.wait();

@@ -10,9 +10,11 @@
 
 #include "process.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class Git {
@@ -20,6 +22,10 @@ class Git {
   explicit Git(std::string repo);
 
   const std::string& repo() const { return repo_; }
+
+  // Runs `then` once, right after the first git that a run on the thread
+  // that made this runner starts; runs on other threads do not count.
+  void afterFirstStart(std::function<void()> then) { firstStart_ = std::move(then); }
 
   // The process description of one git run; starts nothing. Throws when the
   // run would read a working-tree .mailmap that is not a regular file.
@@ -80,8 +86,13 @@ class Git {
   };
 
  private:
+  // Called by every way of running once its git has started.
+  void started() const;
+
   std::string repo_;
   std::vector<std::string> environment_;
+  std::thread::id owner_ = std::this_thread::get_id();
+  mutable std::function<void()> firstStart_;  // touched on owner_ only
 };
 
 // Whether /usr/bin/git knows --no-lazy-fetch (git 2.44 and later); asked once per process.

@@ -35,15 +35,26 @@ int run(const std::vector<std::string>& arguments) {
 
   Request request(arguments, arguments[1]);
   // One git run answers both checks; it runs alongside the command, and is
-  // judged before anything the command prints, stores or fails with.
-  Git::Started checks(request.git, {"rev-parse", "--is-inside-work-tree", "--show-prefix"});
+  // judged before anything the command prints, stores or fails with. It
+  // starts right after the command's own first git (whose answer is usually
+  // the longer wait), or when judged.
+  std::optional<Git::Started> checks;
+  bool begun = false;
+  const auto startChecks = [&] {
+    if (begun) return;
+    begun = true;
+    checks.emplace(request.git,
+                   std::vector<std::string>{"rev-parse", "--is-inside-work-tree", "--show-prefix"});
+  };
+  request.git.afterFirstStart(startChecks);
   std::optional<std::string> failure;
   bool judged = false;
   request.settle = [&] {
     if (!judged) {
       judged = true;
       try {
-        const Git::Outcome outcome = checks.outcome();
+        startChecks();
+        const Git::Outcome outcome = checks->outcome();
         // "true", then the folder's path below the root, empty at the root.
         if (outcome.status != 0) failure = outcome.error;
         else if (outcome.output != "true\n\n" && outcome.output != "true\n")

@@ -26,8 +26,8 @@ void patch(Request& request, const std::string& word, std::vector<std::string> c
 // the size first and reads again, so every failure is judged as ever.
 std::string previewBlob(const Request& request, const std::string& id) {
   {
-    Child child(request.git.command({"cat-file", "blob", id}), "", OutputMode::Pipe,
-                ErrorMode::Discard);
+    Git::Stream blob(request.git, {"cat-file", "blob", id}, "");
+    Child& child = blob.child();
     std::string text;
     char buffer[65536];
     while (text.size() <= size_t(kPreviewLimit)) {
