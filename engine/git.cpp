@@ -109,7 +109,8 @@ Spawn Git::command(const std::vector<std::string>& arguments) const {
 }
 
 void Git::started() const {
-  if (!firstStart_ || std::this_thread::get_id() != owner_) return;
+  // Only the owner's thread ever touches the hook.
+  if (std::this_thread::get_id() != owner_ || !firstStart_) return;
   const std::function<void()> then = std::move(firstStart_);
   firstStart_ = nullptr;
   then();
