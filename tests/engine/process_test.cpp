@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 TEST(Child, LargeInputAndOutputTogetherDoNotDeadlock) {
@@ -54,6 +56,9 @@ TEST(Child, MissingProgramAndFolderFailToStart) {
 }
 
 TEST(Child, ChildThatStopsReadingEndsWithItsStatus) {
+  // The engine ignores SIGPIPE so that a write to a child that has gone fails
+  // instead of killing it; this process must do the same to see the status.
+  std::signal(SIGPIPE, SIG_IGN);
   Child child(Spawn{"/bin/sh", {"-c", "exit 0"}, "", {}}, std::string(4 << 20, 'x'),
               OutputMode::Pipe, ErrorMode::Discard);
   child.readAll();
