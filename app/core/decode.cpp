@@ -9,8 +9,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -412,8 +414,9 @@ Report Decoder::report(dom::element top) {
   return r;
 }
 
-// Answers this long are parsed into buffers backed by huge pages.
-constexpr size_t kHugeAnswer = size_t(8) << 20;
+// Answers this long are parsed into buffers made ready for them: faulted in
+// while the answer arrives, or else backed by huge pages.
+constexpr size_t kLongAnswer = size_t(8) << 20;
 
 // Asks for huge pages on the whole 2 MB pages inside a fresh buffer.
 void preferHugePages(const void* start, size_t bytes) {
@@ -428,18 +431,121 @@ void preferHugePages(const void* start, size_t bytes) {
 // as much as the parse itself; huge pages save most of them. The lengths are
 // the least simdjson allocates for each buffer.
 void prepare(dom::parser& parser, size_t size) {
-  if (size < kHugeAnswer) return;
+  if (size < kLongAnswer) return;
   if (parser.allocate(size) != SUCCESS || parser.doc.allocate(size) != SUCCESS) return;
   preferHugePages(parser.doc.tape.get(), (size + 3) * sizeof(uint64_t));
   preferHugePages(parser.doc.string_buf.get(), 5 * size / 3);
   preferHugePages(parser.implementation->structural_indexes.get(), size * sizeof(uint32_t));
 }
 
+// Faults in [from, to) of a buffer at once, in whole pages, so the parse
+// finds them ready. Says false when the kernel cannot.
+bool populate(void* start, size_t from, size_t to) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr uintptr_t page = 4096;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(start);
+  const uintptr_t begin = (base + from + page - 1) & ~(page - 1);
+  const uintptr_t end = (base + to) & ~(page - 1);
+  return end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)start, (void)from, (void)to;
+  return false;
+#endif
+}
+
 }  // namespace
 
-Report decodeReport(const QByteArray& bytes) {
+// The buffers are allocated and faulted in on a thread of their own, so the
+// reader keeps the engine's pipe drained meanwhile.
+struct DecodeRoom::Buffers {
   dom::parser parser;
-  prepare(parser, size_t(bytes.size()));
+  size_t capacity = 0;  // the longest answer the buffers hold
+  size_t ready = 0;     // the answer length they are faulted in for
+
+  std::mutex lock;
+  std::condition_variable woken;
+  size_t wanted = 0;   // the answer's length so far
+  bool last = false;   // no more reads come
+  bool dropped = false;  // the answer is not decoded after all
+  std::thread worker{[this] { work(); }};
+
+  ~Buffers() {
+    {
+      const std::lock_guard<std::mutex> held(lock);
+      dropped = true;
+    }
+    settle();
+  }
+
+  void want(size_t size) {
+    {
+      const std::lock_guard<std::mutex> held(lock);
+      wanted = size;
+    }
+    woken.notify_one();
+  }
+  // Waits until the buffers are ready for the whole answer.
+  void settle() {
+    {
+      const std::lock_guard<std::mutex> held(lock);
+      last = true;
+    }
+    woken.notify_one();
+    if (worker.joinable()) worker.join();
+  }
+
+ private:
+  void work() {
+    bool populating = true;
+    while (true) {
+      size_t size;
+      {
+        std::unique_lock<std::mutex> held(lock);
+        woken.wait(held, [&] { return last || dropped || wanted > ready; });
+        if (dropped || wanted <= ready) return;
+        size = wanted;
+      }
+      if (size > capacity) {
+        // Room for four times what has come, so a long answer is seldom moved.
+        const size_t grown = 4 * size;
+        if (parser.allocate(grown) != SUCCESS || parser.doc.allocate(grown) != SUCCESS) {
+          capacity = 0;
+          return;
+        }
+        capacity = grown;
+        ready = 0;
+      }
+      // The parse's share of each buffer per answer byte (the tape, the
+      // texts, the structural indexes), a little over what an overview uses.
+      const auto upTo = [](size_t length, size_t parts) { return length * parts / 8; };
+      populating = populating && populate(parser.doc.tape.get(), upTo(ready, 7), upTo(size, 7)) &&
+                   populate(parser.doc.string_buf.get(), upTo(ready, 9), upTo(size, 9)) &&
+                   populate(parser.implementation->structural_indexes.get(), upTo(ready, 6), upTo(size, 6));
+      ready = size;
+    }
+  }
+};
+
+DecodeRoom::DecodeRoom() = default;
+DecodeRoom::~DecodeRoom() = default;
+
+void DecodeRoom::arrived(qsizetype bytes) {
+  if (size_t(bytes) < kLongAnswer) return;
+  if (!buffers_) buffers_ = std::make_unique<Buffers>();
+  buffers_->want(size_t(bytes));
+}
+
+Report decodeReport(const QByteArray& bytes) {
+  DecodeRoom room;
+  return decodeReport(bytes, room);
+}
+
+Report decodeReport(const QByteArray& bytes, DecodeRoom& room) {
+  std::optional<dom::parser> own;
+  if (room.buffers_) room.buffers_->settle();
+  const bool readied = room.buffers_ && room.buffers_->capacity >= size_t(bytes.size());
+  dom::parser& parser = readied ? room.buffers_->parser : own.emplace();
+  if (!readied) prepare(parser, size_t(bytes.size()));
   // The runner leaves room behind its output so the bytes are read in place.
   const bool roomy = size_t(bytes.capacity() - bytes.size()) >= SIMDJSON_PADDING;
   dom::element top;

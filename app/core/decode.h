@@ -13,4 +13,29 @@
 
 #include <QByteArray>
 
+#include <memory>
+
+// Room for decoding one answer, readied while the answer still arrives. A
+// long answer's parse writes about two and a half times its length into
+// fresh buffers, and faulting those in costs about as much as the parse, so
+// the reader faults in a share of them with every read. A short answer, or
+// one that outgrows the room, decodes as without it.
+class DecodeRoom {
+ public:
+  DecodeRoom();
+  ~DecodeRoom();
+  DecodeRoom(const DecodeRoom&) = delete;
+  DecodeRoom& operator=(const DecodeRoom&) = delete;
+
+  // The answer has reached `bytes`.
+  void arrived(qsizetype bytes);
+
+  struct Buffers;
+
+ private:
+  friend Report decodeReport(const QByteArray& bytes, DecodeRoom& room);
+  std::unique_ptr<Buffers> buffers_;
+};
+
 Report decodeReport(const QByteArray& bytes);
+Report decodeReport(const QByteArray& bytes, DecodeRoom& room);

@@ -24,6 +24,8 @@ class ProgressReader {
   // The same, taking the reader's own buffer where that needs no copy; the
   // reader is left empty.
   QByteArray takeRest();
+  // How many bytes the reader holds.
+  qsizetype size() const { return buffer_.size(); }
 
  private:
   Callback progress_;

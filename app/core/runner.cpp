@@ -48,7 +48,8 @@ void setEnginePath(const QString& path) {
   overridePath() = path;
 }
 
-QByteArray run(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
+QByteArray run(const QStringList& arguments, const Task& task, const ProgressCallback& progress,
+               const std::function<void(qsizetype)>& arrived) {
   if (task.isCancelled()) throw Error::cancellation();
 
   QProcess process;
@@ -73,6 +74,7 @@ QByteArray run(const QStringList& arguments, const Task& task, const ProgressCal
     }
     if (process.bytesAvailable() > 0 || process.waitForReadyRead(kPollMilliseconds)) {
       reader.feed(process.readAllStandardOutput());
+      if (arrived) arrived(reader.size());
       continue;
     }
     if (process.state() == QProcess::NotRunning) break;
@@ -88,7 +90,8 @@ QByteArray run(const QStringList& arguments, const Task& task, const ProgressCal
 }
 
 Report fetch(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
-  const QByteArray output = run(arguments, task, progress);
+  DecodeRoom room;
+  const QByteArray output = run(arguments, task, progress, [&](qsizetype bytes) { room.arrived(bytes); });
   if (task.isCancelled()) throw Error::cancellation();
-  return decodeReport(output);
+  return decodeReport(output, room);
 }

@@ -24,7 +24,9 @@ QString enginePath();
 // Points every later run at another program; "" restores the default.
 void setEnginePath(const QString& path);
 
+// `arrived`, when given, hears the answer's length after each read.
 QByteArray run(const QStringList& arguments, const Task& task = {},
-               const ProgressCallback& progress = {});
+               const ProgressCallback& progress = {},
+               const std::function<void(qsizetype)>& arrived = {});
 Report fetch(const QStringList& arguments, const Task& task = {},
              const ProgressCallback& progress = {});

@@ -305,6 +305,43 @@ TEST(DecodeHistory, LongHistoriesDecodeInSlicesAndShareTheirIds) {
   }
 }
 
+TEST(DecodeHistory, ARoomReadiedWhileTheAnswerArrivesDecodesTheSame) {
+  const int count = 40000;
+  const QByteArray answer = longHistory(count);
+  const qsizetype size = answer.size();
+  const Report plain = decodeReport(answer);
+  // Arrivals as the reader reports them: none long enough, in steps to the
+  // end, all at once, and past the answer's length so the room is moved.
+  const std::vector<std::vector<qsizetype>> cases = {
+      {1 << 20, 4 << 20},
+      {1 << 20, 8 << 20, (8 << 20) + 1, size},
+      {size},
+      {8 << 20, 33 << 20},
+  };
+  for (const auto& arrivals : cases) {
+    SCOPED_TRACE(arrivals.back());
+    DecodeRoom room;
+    for (const qsizetype bytes : arrivals) room.arrived(bytes);
+    const Report report = decodeReport(answer, room);
+    ASSERT_EQ(report.Commits.size(), count);
+    ASSERT_EQ(report.Timeline, plain.Timeline);
+    for (int k = 0; k < count; ++k) {
+      const Commit& commit = report.Commits[k];
+      const Commit& expected = plain.Commits[k];
+      ASSERT_EQ(commit.Hash, expected.Hash) << k;
+      ASSERT_EQ(commit.Parents, expected.Parents) << k;
+      ASSERT_EQ(commit.Author, expected.Author) << k;
+      ASSERT_EQ(commit.Date, expected.Date) << k;
+      ASSERT_EQ(commit.Changes[0].Path, expected.Changes[0].Path) << k;
+    }
+    EXPECT_EQ(report.Files[0].Path, plain.Files[0].Path);
+    EXPECT_EQ(report.Tip, plain.Tip);
+  }
+  // A room left unused, its answer never decoded.
+  DecodeRoom unused;
+  unused.arrived(size);
+}
+
 TEST(DecodeHistory, AFailureInAnySliceFailsTheWhole) {
   for (const int broken : {0, 9000, 19999}) {
     const auto error = failureOf(longHistory(20000, broken));
