@@ -2,13 +2,17 @@
 
 #include "core/decode.h"
 #include "core/progress_reader.h"
+#include "core/thread_pools.h"
 
 #include <QCoreApplication>
 #include <QMutex>
 #include <QProcess>
+#include <QThreadPool>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -17,6 +21,8 @@ constexpr int kPollMilliseconds = 20;
 // The capacity asked for the engine's output pipe (the usual limit for
 // unprivileged processes).
 constexpr int kPipeBytes = 1 << 20;
+// Answers this long are freed on a worker.
+constexpr qsizetype kReleaseAside = 1 << 20;
 
 QMutex& pathLock() {
   static QMutex lock;
@@ -90,8 +96,18 @@ QByteArray run(const QStringList& arguments, const Task& task, const ProgressCal
 }
 
 Report fetch(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
-  DecodeRoom room;
-  const QByteArray output = run(arguments, task, progress, [&](qsizetype bytes) { room.arrived(bytes); });
+  struct Spent {
+    DecodeRoom room;
+    QByteArray output;
+  };
+  auto spent = std::make_shared<Spent>();
+  spent->output =
+      run(arguments, task, progress, [room = &spent->room](qsizetype bytes) { room->arrived(bytes); });
   if (task.isCancelled()) throw Error::cancellation();
-  return decodeReport(output, room);
+  Report report = decodeReport(spent->output, spent->room);
+  // Freeing a long answer and its parse buffers takes tens of milliseconds,
+  // which the report need not wait for.
+  if (spent->output.size() >= kReleaseAside)
+    threadPool(Pool::Compute).start([spent = std::move(spent)]() mutable { spent.reset(); });
+  return report;
 }

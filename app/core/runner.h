@@ -3,10 +3,11 @@
 // with an argument list (never a shell), hands each progress line on as it
 // arrives, drains standard output and standard error together so neither can
 // block, and returns what follows the progress lines. fetch() decodes that
-// into a Report. Both block the calling thread: call them off the main thread.
-// They throw Error: cancellation when the task is cancelled (the process is
-// killed), the launch failure, or the engine error (domain "Tessary", code 1,
-// standard error as its description). Any number may run at once.
+// into a Report and frees a long answer on a worker. Both block the calling
+// thread: call them off the main thread. They throw Error: cancellation when
+// the task is cancelled (the process is killed), the launch failure, or the
+// engine error (domain "Tessary", code 1, standard error as its description).
+// Any number may run at once.
 
 #include "core/error.h"
 #include "core/records.h"
