@@ -72,9 +72,6 @@ int run(const std::vector<std::string>& arguments) {
   } else if (request.parts) {
     writeAll(1, *request.parts);
     writeAll(1, "\n");
-  } else if (request.encoded) {
-    request.encoded->push_back('\n');
-    writeAll(1, *request.encoded);
   } else {
     writeAll(1, encode(request.result) + "\n");
   }

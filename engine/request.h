@@ -23,9 +23,8 @@ struct Request {
   std::vector<std::string> arguments;
   Git git;
   Result result;
-  std::optional<std::string> encoded;  // written instead of `result` when set
-  std::optional<Bytes> stored;         // a stored answer, written like `encoded`
-  // An answer in parts, written in order like `encoded`; their views point
+  std::optional<Bytes> stored;  // a stored answer, written instead of `result` when set
+  // An answer in parts, written in order like `stored`; their views point
   // into `held` (or outlive the request).
   std::optional<EncodedPieces> parts;
   std::optional<Bytes> held;
