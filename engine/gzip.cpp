@@ -34,6 +34,9 @@ constexpr size_t kPiece = size_t{1} << 20;
 constexpr unsigned char kListId[2] = {'V', 'p'};
 constexpr size_t kPieceEntry = 8;  // compressed and plain size, 4 bytes each
 constexpr size_t kMostPieces = (65535 - 4) / kPieceEntry;
+// A last block with nothing in it (fixed codes, at once the end of block), as
+// deflate writes when it finishes without input.
+constexpr char kEmptyLastBlock[2] = {'\x03', '\x00'};
 
 void put32(std::string& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
@@ -265,7 +268,6 @@ std::optional<Listed> listedPieces(std::string_view data, size_t limit) {
 // the list is absent or does not describe this member exactly, so that the
 // whole member is then read in one pass.
 std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   const std::optional<Listed> listed = listedPieces(data, limit);
   if (!listed) return {};
   const std::vector<Span>& spans = listed->spans;
@@ -281,26 +283,31 @@ std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
     if (failed) return;
     const Span& span = spans[i];
     const bool last = i + 1 == count;
-    z_stream stream{};
-    if (inflateInit2(&stream, -15) != Z_OK) {
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) {
       failed = true;
       return;
     }
-    stream.next_in = const_cast<Bytef*>(bytes + span.from);
-    stream.avail_in = static_cast<uInt>(span.packed);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + span.at);
-    stream.avail_out = static_cast<uInt>(span.plain);
-    const int status = inflate(&stream, Z_SYNC_FLUSH);
     // A piece in the middle must end exactly between two blocks, on a byte
-    // boundary, and not in the last block: then a reader of the whole
-    // stream would start the next piece in the state this one started in.
-    // A reference into an earlier piece fails here, as it would be too far back.
-    const bool complete = stream.avail_in == 0 && stream.avail_out == 0;
-    const bool ok = last ? status == Z_STREAM_END && complete
-                         : (status == Z_OK || status == Z_BUF_ERROR) && complete &&
-                               stream.data_type == 128;
-    inflateEnd(&stream);
-    if (!ok) {
+    // boundary, and not in the last block: then a reader of the whole stream
+    // would start the next piece in the state this one started in. Such a
+    // piece followed by an empty last block is a whole stream of its own,
+    // which the faster one-buffer inflater reads; a piece that ends anywhere
+    // else does not inflate to its size from all of its bytes. A reference
+    // into an earlier piece fails too, as it would be too far back.
+    std::string_view packed(data.substr(span.from, span.packed));
+    std::string ended;
+    if (!last) {
+      ended.reserve(packed.size() + sizeof kEmptyLastBlock);
+      ended.append(packed).append(kEmptyLastBlock, sizeof kEmptyLastBlock);
+      packed = ended;
+    }
+    size_t used = 0, written = 0;
+    const libdeflate_result status = libdeflate_deflate_decompress_ex(
+        decompressor.get(), packed.data(), packed.size(), out.data() + span.at, span.plain, &used,
+        &written);
+    if (status != LIBDEFLATE_SUCCESS || used != packed.size() || written != span.plain) {
       failed = true;
       return;
     }

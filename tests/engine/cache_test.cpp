@@ -255,6 +255,42 @@ std::string inflateWhole(const std::string& packed, size_t size) {
   return status == Z_STREAM_END ? out : "failed";
 }
 
+// One ordinary deflate stream of `text` in a member whose header claims it
+// is `count` pieces, cut at even shares of its compressed and plain bytes.
+std::string listedAsPieces(const std::string& text, size_t count) {
+  std::string raw(compressBound(uLong(text.size())), '\0');
+  z_stream stream{};
+  deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(raw.data());
+  stream.avail_out = static_cast<uInt>(raw.size());
+  deflate(&stream, Z_FINISH);
+  raw.resize(raw.size() - stream.avail_out);
+  deflateEnd(&stream);
+  const auto put32 = [](std::string& out, size_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(char(value >> shift));
+  };
+  const size_t list = 8 * count;
+  std::string member = "\x1f\x8b\x08\x04";
+  member.append(4, '\0');
+  member.push_back('\0');  // no level hint
+  member.push_back('\3');  // Unix
+  member.push_back(char((list + 4) & 0xff));
+  member.push_back(char((list + 4) >> 8));
+  member += "Vp";
+  member.push_back(char(list & 0xff));
+  member.push_back(char(list >> 8));
+  for (size_t i = 0; i < count; ++i) {
+    put32(member, (i + 1) * raw.size() / count - i * raw.size() / count);
+    put32(member, (i + 1) * text.size() / count - i * text.size() / count);
+  }
+  member += raw;
+  put32(member, crc32(0, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+  put32(member, text.size());
+  return member;
+}
+
 TEST(Gzip, PiecesOfAnEarlierValueAreStoredAgainAsTheyWereCompressed) {
   std::mt19937 random(11);
   std::string old;
@@ -299,6 +335,10 @@ TEST(Gzip, LargeValuesStayOneMemberThatEveryReaderInflates) {
   std::string misled = *packed;
   misled[16] ^= 0x01;
   EXPECT_EQ(gunzip(misled, text.size()), text);
+  // So does a list that cuts one ordinary stream, whose blocks refer back
+  // across the cut, into pieces of the right sizes.
+  EXPECT_EQ(gunzip(listedAsPieces(text, 2), text.size()), text);
+  EXPECT_EQ(gunzip(listedAsPieces(text, 7), text.size()), text);
 }
 
 }  // namespace
