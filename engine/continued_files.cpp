@@ -6,6 +6,7 @@
 #include "text_queries.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <future>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace {
 
 struct StoredFile {
-  std::string path;       // as git writes it
+  std::string_view path;  // as git writes it: in the list, or in `escaped` when it was escaped
   std::string_view text;  // the encoded element
 };
 
@@ -76,21 +77,34 @@ std::optional<std::string> storedPath(std::string_view text, size_t& at) {
 }
 
 // The stored elements with their paths, which must ascend in byte order, the
-// order in which "ls-tree -r" lists the trees git writes.
-std::optional<std::vector<StoredFile>> storedFiles(std::string_view list) {
+// order in which "ls-tree -r" lists the trees git writes. Paths that were
+// escaped are kept in `escaped`; the others are views into the list.
+std::optional<std::vector<StoredFile>> storedFiles(std::string_view list,
+                                                   std::deque<std::string>& escaped) {
   constexpr std::string_view kStart = "{\"Path\":\"";
   std::vector<StoredFile> files;
+  // Elements are about a hundred bytes long: growing the list seldom.
+  files.reserve(list.size() / 64 + 1);
   size_t at = 0;
   while (at < list.size()) {
     if (list.substr(at, kStart.size()) != kStart) return {};
     size_t end = at + kStart.size();
-    std::optional<std::string> path = storedPath(list, end);
-    if (!path) return {};
+    // Most paths need no unescaping: they are taken where they lie.
+    const size_t quote = list.find('"', end);
+    if (quote == std::string_view::npos) return {};
+    std::string_view path = list.substr(end, quote - end);
+    if (path.find('\\') == std::string_view::npos) {
+      end = quote;
+    } else {
+      std::optional<std::string> unescaped = storedPath(list, end);
+      if (!unescaped) return {};
+      path = escaped.emplace_back(std::move(*unescaped));
+    }
     // The rest of the element holds no text that could hide a brace.
     const size_t close = list.find('}', end);
     if (close == std::string_view::npos) return {};
-    if (!files.empty() && !(files.back().path < *path)) return {};
-    files.push_back({std::move(*path), list.substr(at, close + 1 - at)});
+    if (!files.empty() && !(files.back().path < path)) return {};
+    files.push_back({path, list.substr(at, close + 1 - at)});
     at = close + 1;
     if (at < list.size() && list[at++] != ',') return {};
   }
@@ -211,7 +225,8 @@ FileChanges::FileChanges(const Git& git, const std::string& savedTip, const std:
 FileChanges::~FileChanges() = default;
 
 std::optional<ContinuedFiles> FileChanges::apply(std::string_view savedFiles) {
-  const auto stored = storedFiles(savedFiles);
+  std::deque<std::string> escaped;
+  const auto stored = storedFiles(savedFiles, escaped);
   auto ready = state_->ready.get();
   if (!ready || !stored) return {};
   if (ready->failure) std::rethrow_exception(ready->failure);
