@@ -1,6 +1,7 @@
 #include "cache.h"
 
 #include "database.h"
+#include "entry_pieces.h"
 #include "failure.h"
 #include "gzip.h"
 #include "paths.h"
@@ -50,13 +51,14 @@ std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
   // lock at once so that concurrent first runs wait for each other.
   Statement tables(db->handle(),
                    "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                   "('cache','blobs','git')");
-  if (tables.step() && tables.number(0) == 3) return db;
+                   "('cache','blobs','git','pieces')");
+  if (tables.step() && tables.number(0) == 4) return db;
   Transaction create(*db, true);
   db->execute(
       "CREATE TABLE IF NOT EXISTS cache(k TEXT PRIMARY KEY,v BLOB);"
       "CREATE TABLE IF NOT EXISTS blobs(id TEXT PRIMARY KEY,lines INTEGER);"
-      "CREATE TABLE IF NOT EXISTS git(path TEXT PRIMARY KEY,stamp TEXT,version TEXT);");
+      "CREATE TABLE IF NOT EXISTS git(path TEXT PRIMARY KEY,stamp TEXT,version TEXT);"
+      "CREATE TABLE IF NOT EXISTS pieces(id INTEGER PRIMARY KEY,v BLOB);");
   create.commit();
   return db;
 }
@@ -119,10 +121,18 @@ std::optional<std::string> storedValue(const std::string& key) {
   std::optional<std::string> value;
   silently([&] {
     auto db = open();
+    // The listing and its pieces are read as one writer left them.
+    Transaction read(*db, false);
     Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
     find.bind(1, key);
+    if (!find.step()) return;
     // Read straight into the buffer that is kept.
-    if (find.step()) value = Blob(*db, "cache", "v", find.number(0), false).read();
+    std::string stored = Blob(*db, "cache", "v", find.number(0), false).read();
+    if (const std::optional<Listing> listed = readListing(stored))
+      value = joinPieces(*db, *listed);
+    else
+      value = std::move(stored);
+    read.commit();
   });
   return value;
 }
@@ -153,26 +163,48 @@ void storeEntry(const std::string& key, const std::optional<std::string>& value,
     return;
   }
   silently([&] {
+    // A large member is stored in the pieces gzip cut it into.
+    const std::optional<PackedMember> member =
+        value->size() >= kSeparateDrop ? packedMember(*value) : std::nullopt;
     auto db = open();
-    if (value->size() >= kSeparateDrop) {
+    if (!member && value->size() >= kSeparateDrop) {
       // The replaced value goes in a write of its own: its pages are then free
       // before the new value takes them, and need not be saved for a rollback
       // first. Meanwhile the entry is missing, which only costs a reader time.
       Transaction replace(*db, true);
+      Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
+      find.bind(1, key);
+      if (find.step()) dropPieces(*db, piecesOf(*db, find.number(0)));
       Statement drop(db->handle(), "DELETE FROM cache WHERE k=?");
       drop.bind(1, key).run();
       replace.commit();
     }
     Transaction write(*db, true);
-    // A replaced key gets a new row number, so it counts as the newest. The
-    // value is written into the row's pages directly, not copied into a record first.
-    Statement insert(db->handle(), "INSERT OR REPLACE INTO cache VALUES(?,zeroblob(?))");
-    insert.bind(1, key).bind(2, int64_t(value->size())).run();
-    Blob(*db, "cache", "v", db->lastRow(), true).write(*value, 0);
-    db->execute(
-        "DELETE FROM cache WHERE rowid NOT IN (SELECT rowid FROM cache ORDER BY rowid DESC LIMIT "
-        "8)");
+    // The pieces of the value replaced: those the new one holds stay as they
+    // are, the rest go once the new pieces have taken their pages (so the
+    // pages they free need no rollback copy).
+    std::vector<ListedPiece> replaced;
+    Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
+    find.bind(1, key);
+    if (find.step()) replaced = piecesOf(*db, find.number(0));
+    // A replaced key gets a new row number, so it counts as the newest.
+    if (member) {
+      const std::string listed = storePieces(*db, *member, replaced);
+      Statement insert(db->handle(), "INSERT OR REPLACE INTO cache VALUES(?,?)");
+      insert.bind(1, key).bindBlob(2, listed).run();
+    } else {
+      // The value is written into the row's pages directly, not copied into a record first.
+      Statement insert(db->handle(), "INSERT OR REPLACE INTO cache VALUES(?,zeroblob(?))");
+      insert.bind(1, key).bind(2, int64_t(value->size())).run();
+      Blob(*db, "cache", "v", db->lastRow(), true).write(*value, 0);
+    }
     insertLines(*db, lines);
+    dropPieces(*db, replaced);
+    constexpr const char* kOld =
+        "FROM cache WHERE rowid NOT IN (SELECT rowid FROM cache ORDER BY rowid DESC LIMIT 8)";
+    Statement oldest(db->handle(), (std::string("SELECT rowid ") + kOld).c_str());
+    while (oldest.step()) dropPieces(*db, piecesOf(*db, oldest.number(0)));
+    db->execute((std::string("DELETE ") + kOld).c_str());
     write.commit();
   });
 }
@@ -318,7 +350,7 @@ void clearCache() {
   // Clearing leaves no journal file behind.
   try {
     auto db = open(Journal::Removed);
-    db->execute("DELETE FROM cache;DELETE FROM blobs;");
+    db->execute("DELETE FROM cache;DELETE FROM pieces;DELETE FROM blobs;");
     db->execute("VACUUM");
   } catch (const DatabaseError& error) {
     // Nothing else would ever mend a file that is not a usable database: it

@@ -101,8 +101,19 @@ size_t Blob::size() const { return size_t(sqlite3_blob_bytes(blob_)); }
 
 std::string Blob::read() const {
   std::string bytes(size(), '\0');
-  if (sqlite3_blob_read(blob_, bytes.data(), int(bytes.size()), 0) != SQLITE_OK) fail(db_);
+  read(bytes.data(), bytes.size(), 0);
   return bytes;
+}
+
+void Blob::read(char* out, size_t size, size_t at) const {
+  if (size > size_t(std::numeric_limits<int>::max()) ||
+      at > size_t(std::numeric_limits<int>::max()) ||
+      sqlite3_blob_read(blob_, out, int(size), int(at)) != SQLITE_OK)
+    fail(db_);
+}
+
+void Blob::reopen(int64_t row) {
+  if (sqlite3_blob_reopen(blob_, row) != SQLITE_OK) fail(db_);
 }
 
 void Blob::write(std::string_view bytes, size_t at) {

@@ -80,6 +80,10 @@ class Blob {
   size_t size() const;
   // The whole blob.
   std::string read() const;
+  // `size` bytes from `at` into `out`; they must lie within the blob.
+  void read(char* out, size_t size, size_t at) const;
+  // Moves to the same column of another row, without opening anew.
+  void reopen(int64_t row);
   // Writes `bytes` at `at`, which must lie within the blob.
   void write(std::string_view bytes, size_t at);
 

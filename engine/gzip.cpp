@@ -339,6 +339,24 @@ std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view 
   return pieces;
 }
 
+std::optional<PackedMember> packedMember(std::string_view member) {
+  const std::optional<Listed> listed =
+      listedPieces(member, std::numeric_limits<size_t>::max());
+  if (!listed || listed->spans.back().from + listed->spans.back().packed + 8 != member.size())
+    return {};
+  PackedMember out;
+  out.header = member.substr(0, listed->spans.front().from);
+  out.trailer = member.substr(member.size() - 8);
+  out.pieces.resize(listed->spans.size());
+  out.crcs.resize(listed->spans.size());
+  inParallel(out.pieces.size(), [&](size_t i) {
+    const Span& span = listed->spans[i];
+    out.pieces[i] = member.substr(span.from, span.packed);
+    out.crcs[i] = static_cast<uint32_t>(libdeflate_crc32(0, out.pieces[i].data(), span.packed));
+  });
+  return out;
+}
+
 std::optional<std::string> gzip(std::string_view data, size_t limit) { return gzip(data, limit, {}); }
 
 std::optional<std::string> gzip(std::string_view data, size_t limit,

@@ -30,6 +30,20 @@ struct PackedPiece {
 // Their checksums are those of `plain`, what the member inflates to.
 std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view plain);
 
+// A member gzip wrote in pieces, as it lies: its header (which lists the
+// pieces), the compressed bytes of each piece with their checksum, and its
+// trailer; they join into the member again in this order.
+struct PackedMember {
+  std::string_view header;
+  std::vector<std::string_view> pieces;
+  std::vector<uint32_t> crcs;  // of each piece's compressed bytes
+  std::string_view trailer;
+};
+
+// How `member` lies in pieces; nothing for a member gzip did not cut into
+// pieces, or for more bytes than the member.
+std::optional<PackedMember> packedMember(std::string_view member);
+
 // As gzip(), taking the compressed bytes of `known` pieces instead of
 // compressing their plain bytes again wherever `data` holds those at the
 // given offsets (checked by their checksums).

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <zlib.h>
@@ -60,6 +63,68 @@ TEST_F(Cache, ALargeValueReplacedUnderItsKeyIsTheNewest) {
     EXPECT_EQ(sqlRows(database(), "SELECT k FROM cache ORDER BY rowid"),
               (std::vector<std::string>{"other", "k"}))
         << size;
+    clearCache();
+  }
+}
+
+// Bytes that stay as large when compressed.
+std::string noise(std::mt19937_64& random, size_t size) {
+  std::string text(size, '\0');
+  for (char& c : text) c = char(random());
+  return text;
+}
+
+TEST_F(Cache, ALargeValueIsKeptInPiecesThatOnlyItsEntryHolds) {
+  std::mt19937_64 random(21);
+  const auto pieces = [&] {
+    const std::vector<std::string> rows = sqlRows(database(), "SELECT id FROM pieces");
+    return std::set<std::string>(rows.begin(), rows.end());
+  };
+  const std::string first = "head\n" + noise(random, 3 << 20);
+  writeCache("k", first);
+  const std::set<std::string> firstPieces = pieces();
+  ASSERT_GE(firstPieces.size(), 3u);
+
+  // A later value holding the same bytes in front keeps the rows of the
+  // pieces it takes as they are; only the changed last one is written anew.
+  const std::string later = first + "and an end";
+  const std::optional<std::string> stored = storedValue("k");
+  ASSERT_TRUE(stored);
+  std::vector<std::pair<size_t, PackedPiece>> known;
+  for (const PackedPiece& piece : packedPieces(*stored, first)) known.emplace_back(piece.plainAt, piece);
+  writeCache("k", later, known);
+  EXPECT_EQ(cache("k"), later);
+  const std::set<std::string> laterPieces = pieces();
+  std::vector<std::string> kept;
+  std::set_intersection(firstPieces.begin(), firstPieces.end(), laterPieces.begin(),
+                        laterPieces.end(), std::back_inserter(kept));
+  EXPECT_EQ(kept.size(), firstPieces.size() - 1);
+  EXPECT_EQ(laterPieces.size(), firstPieces.size());
+
+  // Pushed out by eight newer entries, it takes its pieces along.
+  for (int i = 0; i < 8; ++i) writeCache("n" + std::to_string(i), "head\n" + noise(random, 1200000));
+  EXPECT_FALSE(cache("k"));
+  const std::set<std::string> newer = pieces();
+  for (const std::string& row : laterPieces) EXPECT_EQ(newer.count(row), 0u) << row;
+
+  // So does a large value replaced by a small one, and clearing leaves none.
+  writeCache("n0", "head\nsmall");
+  EXPECT_EQ(cache("n0"), "head\nsmall");
+  EXPECT_LT(pieces().size(), newer.size());
+  EXPECT_TRUE(cache("n1"));
+  clearCache();
+  EXPECT_TRUE(pieces().empty());
+}
+
+TEST_F(Cache, AValueWithADamagedOrMissingPieceReadsAsNothing) {
+  std::mt19937_64 random(23);
+  for (const char* damage : {"DELETE FROM pieces WHERE id=(SELECT max(id) FROM pieces)",
+                             "UPDATE pieces SET v=zeroblob(length(v)) WHERE id=(SELECT min(id) FROM pieces)",
+                             "UPDATE pieces SET v=substr(v,2) WHERE id=(SELECT min(id) FROM pieces)"}) {
+    writeCache("k", "head\n" + noise(random, 2 << 20));
+    ASSERT_TRUE(cache("k")) << damage;
+    sqlRows(database(), damage);
+    EXPECT_FALSE(cache("k")) << damage;
     clearCache();
   }
 }
