@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 bool isObjectId(std::string_view text) {
@@ -28,7 +29,21 @@ std::string Request::object(size_t position) const {
   return text;
 }
 
+namespace {
+
+// From this size on an answer goes out through a pipe of kPipeBytes, where
+// the system allows it: a reader then takes it in far fewer round trips.
+constexpr size_t kLongAnswer = size_t{1} << 20;
+constexpr int kPipeBytes = 1 << 20;
+
+void widenPipe(int fd, size_t size) {
+  if (size >= kLongAnswer) ::fcntl(fd, F_SETPIPE_SZ, kPipeBytes);  // only a pipe grows
+}
+
+}  // namespace
+
 void writeAll(int fd, std::string_view bytes) {
+  widenPipe(fd, bytes.size());
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -42,6 +57,9 @@ void writeAll(int fd, std::string_view bytes) {
 void writeAll(int fd, const EncodedPieces& parts) {
   // Short parts are gathered so that each write carries a good share.
   constexpr size_t kGathered = size_t{256} << 10;
+  size_t total = 0;
+  for (const EncodedPiece& part : parts) total += pieceView(part).size();
+  widenPipe(fd, total);
   std::string gathered;
   for (const EncodedPiece& part : parts) {
     const std::string_view bytes = pieceView(part);
