@@ -5,7 +5,9 @@
 #include "core/text_order.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -13,9 +15,10 @@ namespace {
 
 // Paths are numbered on first sight in commit order, so each change costs
 // one lookup; the tables keyed by text are filled once per distinct path.
-// The paths are spread over a few shards by hash, each filled by its own
-// thread, while other threads do the commit lookup with the timeline and the
-// authors: on a long history the lookups are what the build waits for.
+// The paths are spread over a few shards by hash, each filled, ranked and
+// attributed to the tip files by its own thread, while other threads do the
+// commit lookup, the timeline and the authors; what is left after the shards
+// is filing their results in the tables.
 struct PathSlot {
   QString path;
   Stats stats;
@@ -23,9 +26,22 @@ struct PathSlot {
   qint64 newest = 0;                           // largest Date among the commits
 };
 
+// A path in the ranking: most commits first, ties in text order.
+struct Ranked {
+  qsizetype count;
+  QString key;  // composed path, for the tie order
+  const QString* path;
+
+  bool operator<(const Ranked& other) const {
+    if (count != other.count) return count > other.count;
+    return compareCodePoints(key, other.key) < 0;
+  }
+};
+
 struct Shard {
   QHash<QString, int> numbers;
   std::vector<PathSlot> paths;
+  std::vector<Ranked> ranked;  // this shard's paths in ranking order
 
   const PathSlot* find(const QString& path) const {
     const auto number = numbers.constFind(path);
@@ -123,10 +139,44 @@ int numberOf(Shard& shard, size_t which, size_t shards, const QString& path, qin
   return *number;
 }
 
+// Author numbers made on one thread while the shards read them: the first
+// `ready` are final.
+struct AuthorNumbers {
+  std::vector<QString> names;
+  std::vector<int> of;  // per commit
+  std::atomic<qsizetype> ready{0};
+
+  explicit AuthorNumbers(qsizetype commits) : of(size_t(commits)) {}
+  // Numbers every commit's author in commit order, publishing as it goes.
+  void make(const QList<Commit>& commits) {
+    QHash<QString, int> numbers;
+    for (qsizetype i = 0; i < commits.size(); ++i) {
+      const QString& author = commits[i].Author;
+      auto number = numbers.constFind(author);
+      if (number == numbers.constEnd()) {
+        number = numbers.insert(author, int(names.size()));
+        names.push_back(author);
+      }
+      of[size_t(i)] = *number;
+      if ((i & 1023) == 1023) ready.store(i + 1, std::memory_order_release);
+    }
+    ready.store(commits.size(), std::memory_order_release);
+  }
+  // The number of commit `i`'s author; `seen` caches what is known final.
+  int at(qsizetype i, qsizetype& seen) const {
+    while (i >= seen) {
+      seen = ready.load(std::memory_order_acquire);
+      if (i >= seen) std::this_thread::yield();
+    }
+    return of[size_t(i)];
+  }
+};
+
 void fillShard(Shard& shard, size_t which, size_t shards, const CommitShare& share,
-               const std::vector<int>& authorOf) {
+               const AuthorNumbers& authors) {
   // Each address is hashed and looked up by text only once.
   AddressTable addresses(size_t(share.size()) / 2);
+  qsizetype seen = 0;
   for (qsizetype i = 0; i < share.size(); ++i) {
     const Commit& commit = share.at(i);
     for (const Change& change : commit.Changes) {
@@ -144,7 +194,7 @@ void fillShard(Shard& shard, size_t which, size_t shards, const CommitShare& sha
       slot.stats.add += change.Add;
       slot.stats.del += change.Del;
       slot.newest = std::max(slot.newest, commit.Date);
-      countAuthor(slot, authorOf[size_t(i)]);
+      countAuthor(slot, authors.at(i, seen));
     }
   }
 }
@@ -161,22 +211,50 @@ void rankLanguages(Index& index, const QHash<QString, qint64>& counts) {
   index.languages = QList<LanguageCount>(list.begin(), list.end());
 }
 
+// What a filled shard gives the tables: its paths' people, its part of the
+// ranking, and the ownership of the tip files that fall in it.
+void finishShard(Shard& shard, size_t which, const std::vector<QString>& authorNames,
+                 const QList<File>& files, const std::vector<uint8_t>& fileShards,
+                 std::vector<Ownership>& owners) {
+  shard.ranked.reserve(shard.paths.size());
+  for (PathSlot& slot : shard.paths) {
+    slot.stats.people.reserve(qsizetype(slot.counts.size()));
+    for (const auto& [who, commits] : slot.counts) slot.stats.people.append(authorNames[size_t(who)]);
+    shard.ranked.push_back({slot.stats.count(), composed(slot.path), &slot.path});
+  }
+  std::sort(shard.ranked.begin(), shard.ranked.end());
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (fileShards[size_t(i)] != which) continue;
+    const File& file = files[i];
+    Ownership& owner = owners[size_t(i)];
+    owner.id = file.Path;
+    if (const PathSlot* slot = shard.find(file.Path)) {
+      owner.counts.reserve(qsizetype(slot->counts.size()));
+      for (const auto& [who, commits] : slot->counts) owner.counts.append({authorNames[size_t(who)], commits});
+      owner.latest = QDateTime::fromSecsSinceEpoch(slot->newest, Qt::UTC);
+    }
+  }
+}
+
+// The shards' rankings merged into one.
 void rankPaths(Index& index, const std::vector<Shard>& shards) {
-  struct Entry {
-    qsizetype count;
-    QString key;  // composed path, for the tie order
-    const QString* path;
-  };
-  std::vector<Entry> entries;
-  for (const Shard& shard : shards)
-    for (const PathSlot& slot : shard.paths)
-      entries.push_back({slot.stats.count(), composed(slot.path), &slot.path});
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.count != b.count) return a.count > b.count;
-    return compareCodePoints(a.key, b.key) < 0;
-  });
+  std::vector<Ranked> entries;
+  std::vector<size_t> ends;
+  for (const Shard& shard : shards) {
+    entries.insert(entries.end(), shard.ranked.begin(), shard.ranked.end());
+    ends.push_back(entries.size());
+  }
+  for (size_t width = 1; width < ends.size(); width *= 2) {
+    for (size_t left = 0; left + width < ends.size(); left += 2 * width) {
+      const size_t begin = left == 0 ? 0 : ends[left - 1];
+      const size_t middle = ends[left + width - 1];
+      const size_t end = ends[std::min(left + 2 * width, ends.size()) - 1];
+      std::inplace_merge(entries.begin() + qsizetype(begin), entries.begin() + qsizetype(middle),
+                         entries.begin() + qsizetype(end));
+    }
+  }
   index.rankedPaths.reserve(qsizetype(entries.size()));
-  for (const Entry& entry : entries) index.rankedPaths.append(*entry.path);
+  for (const Ranked& entry : entries) index.rankedPaths.append(*entry.path);
 }
 
 // Ordered map and ascending key list from day starts in milliseconds.
@@ -193,52 +271,83 @@ void byDay(const QHash<qint64, qint64>& source, QMap<QDateTime, qint64>& map,
   }
 }
 
-// Commit lookup, earliest commit, commits per day, then the timeline pass.
-void commitsAndTimeline(Index& index, const Report& report, const CommitShare& share) {
-  DayStart day;
+// The commit lookup: one insert per commit, the longest single pass of the
+// build. The next commits' ids are fetched ahead, as they lie apart in memory.
+void commitLookup(Index& index, const CommitShare& share) {
+  constexpr qsizetype kAhead = 8;
   index.lookup.reserve(share.size());
+  for (qsizetype i = 0; i < share.size(); ++i) {
+    if (i + kAhead < share.size()) __builtin_prefetch(share.at(i + kAhead).Hash.constData());
+    index.lookup.insert(share.at(i).Hash, share.ref(i));
+  }
+}
+
+// One timeline entry's commit and what the entry counts of it.
+struct Step {
+  const Commit* commit = nullptr;  // null until found
+  qint64 changes = 0;
+  qint64 delta = 0;
+  qint64 day = 0;
+};
+
+// Earliest commit, commits per day, then the timeline pass, beside the
+// lookup. The decoder gives an entry its commit's own id text, and the
+// timeline runs roughly backwards through the newest-first commit list, so
+// each entry is first looked for by its text's address a little before the
+// last one found. Only the entries not found so (and, with repeated ids,
+// every entry) wait for the lookup, which decides as before.
+void daysAndTimeline(Index& index, const Report& report, const CommitShare& share,
+                     std::jthread& lookup) {
+  DayStart day;
   QHash<qint64, qint64> perDay;
   for (qsizetype i = 0; i < share.size(); ++i) {
     const Commit& commit = share.at(i);
-    index.lookup.insert(commit.Hash, share.ref(i));
     if (!index.earliest || commit.Date < index.earliest->Date) index.earliest = share.ref(i);
     perDay[day(commit.Date)] += 1;
   }
   byDay(perDay, index.days, index.activityDates);
 
-  // The timeline runs roughly backwards through the newest-first commit list,
-  // so the next commit is looked for a few places before the last one found
-  // first; only a miss costs a lookup. With repeated ids the lookup decides.
-  const bool unique = index.lookup.size() == share.size();
+  const QStringList& timeline = report.Timeline;
   const Commit* base = report.Commits.constData();
-  const auto nearby = [&](const QString& id, qsizetype& cursor) -> const Commit* {
-    if (!unique) return nullptr;
-    for (qsizetype j = cursor - 1; j >= 0 && j >= cursor - 8; --j) {
-      if (base[j].Hash == id) {
+  const auto take = [&](Step& step, const Commit* commit) {
+    step.commit = commit;
+    step.changes = commit->Changes.size();
+    step.delta = commit->delta();
+    step.day = day(commit->Date);
+  };
+  std::vector<Step> steps(size_t(timeline.size()));
+  index.position.reserve(timeline.size());
+  // A text not shared with any commit is looked for through all those
+  // before it; the budget keeps such misses from adding up.
+  qsizetype budget = 4 * share.size() + 64;
+  qsizetype cursor = share.size();
+  for (qsizetype i = 0; i < timeline.size(); ++i) {
+    const QString& id = timeline[i];
+    index.position.insert(id, i);
+    for (qsizetype j = cursor - 1; j >= 0 && budget > 0; --j, --budget) {
+      if (base[j].Hash.constData() == id.constData() && base[j].Hash.size() == id.size()) {
+        take(steps[size_t(i)], base + j);
         cursor = j;
-        return base + j;
+        break;
       }
     }
-    return nullptr;
-  };
-  index.position.reserve(report.Timeline.size());
-  index.activity.reserve(report.Timeline.size());
+  }
+
+  lookup.join();
+  const bool unique = index.lookup.size() == share.size();
+  index.activity.reserve(timeline.size());
   QHash<qint64, qint64> perDayGrowth;
   qint64 total = 0;
-  qsizetype cursor = share.size();
-  for (qsizetype i = 0; i < report.Timeline.size(); ++i) {
-    const QString& id = report.Timeline[i];
-    index.position.insert(id, i);
-    const Commit* found = nearby(id, cursor);
-    if (!found) {
-      const auto hit = index.lookup.constFind(id);
+  for (qsizetype i = 0; i < timeline.size(); ++i) {
+    Step& step = steps[size_t(i)];
+    if (!unique || !step.commit) {
+      const auto hit = index.lookup.constFind(timeline[i]);
       if (hit == index.lookup.constEnd()) continue;
-      found = hit->get();
-      cursor = found - base;
+      take(step, hit->get());
     }
-    index.activity.append(found->Changes.size());
-    total += found->delta();
-    perDayGrowth[day(found->Date)] = total;
+    index.activity.append(step.changes);
+    total += step.delta;
+    perDayGrowth[step.day] = total;
   }
   byDay(perDayGrowth, index.growth, index.growthDates);
 }
@@ -248,99 +357,70 @@ void commitsAndTimeline(Index& index, const Report& report, const CommitShare& s
 Index::Index(const Report& report) {
   const size_t count = size_t(std::clamp(processorCount() - 1, 1, 8));
   std::vector<Shard> shards(count);
-  QHash<QString, int> authorNumbers;
-  std::vector<QString> authorNames;
-  std::vector<int> authorOf;
+  AuthorNumbers authorNumbers(report.Commits.size());
+  const QList<File>& files = report.Files;
+  std::vector<uint8_t> fileShards(size_t(files.size()));
+  std::vector<Ownership> owners(size_t(files.size()));
+  std::latch filesSharded(1);
 
-  // The commit lookup with the timeline, and the authors' table, each fill
-  // their own members from the commits alone, so they run beside all the rest.
+  // The commit lookup, the timeline and the authors' table each fill their
+  // own members from the report alone, so they run beside all the rest.
   std::vector<std::jthread> workers;
-  workers.emplace_back([&] { commitsAndTimeline(*this, report, CommitShare(report.Commits)); });
-  authorOf.reserve(size_t(report.Commits.size()));
-  for (const Commit& commit : report.Commits) {
-    auto number = authorNumbers.constFind(commit.Author);
-    if (number == authorNumbers.constEnd()) {
-      number = authorNumbers.insert(commit.Author, int(authorNames.size()));
-      authorNames.push_back(commit.Author);
-    }
-    authorOf.push_back(*number);
-  }
   workers.emplace_back([&] {
-    const CommitShare share(report.Commits);
-    std::vector<Stats> authorStats(authorNames.size());
-    for (qsizetype i = 0; i < share.size(); ++i) {
-      qint64 added = 0;
-      qint64 deleted = 0;
-      for (const Change& change : share.at(i).Changes) {
-        if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
-        added += change.Add;
-        deleted += change.Del;
-      }
-      authorStats[size_t(authorOf[size_t(i)])].record(share.ref(i), added, deleted);
-    }
-    for (size_t a = 0; a < authorNames.size(); ++a)
-      authors.insert(authorNames[a], std::move(authorStats[a]));
+    std::jthread lookup([&] { commitLookup(*this, CommitShare(report.Commits)); });
+    daysAndTimeline(*this, report, CommitShare(report.Commits), lookup);
   });
   {
+    // The shards start at once and read the author numbers as they come.
     std::vector<std::jthread> fillers;
-    for (size_t s = 1; s < count; ++s)
-      fillers.emplace_back([&, s] { fillShard(shards[s], s, count, CommitShare(report.Commits), authorOf); });
-    fillShard(shards[0], 0, count, CommitShare(report.Commits), authorOf);
+    for (size_t s = 0; s < count; ++s)
+      fillers.emplace_back([&, s] {
+        fillShard(shards[s], s, count, CommitShare(report.Commits), authorNumbers);
+        filesSharded.wait();
+        finishShard(shards[s], s, authorNumbers.names, files, fileShards, owners);
+      });
+    authorNumbers.make(report.Commits);
+    workers.emplace_back([&] {
+      const CommitShare share(report.Commits);
+      std::vector<Stats> authorStats(authorNumbers.names.size());
+      for (qsizetype i = 0; i < share.size(); ++i) {
+        qint64 added = 0;
+        qint64 deleted = 0;
+        for (const Change& change : share.at(i).Changes) {
+          if (!change.Old.isEmpty()) renamedFrom.insert(change.Old);
+          added += change.Add;
+          deleted += change.Del;
+        }
+        authorStats[size_t(authorNumbers.of[size_t(i)])].record(share.ref(i), added, deleted);
+      }
+      for (size_t a = 0; a < authorNumbers.names.size(); ++a)
+        authors.insert(authorNumbers.names[a], std::move(authorStats[a]));
+    });
+    // The tip files' shards, lines and languages need no shard filled.
+    QHash<QString, qint64> languageCounts;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      const File& file = files[i];
+      fileShards[size_t(i)] = uint8_t(shardOf(file.Path, count));
+      if (file.Lines > 0) physicalLines += file.Lines;
+      languageCounts[file.language()] += 1;
+    }
+    filesSharded.count_down();
+    rankLanguages(*this, languageCounts);
   }
 
-  // The ranking, the files pass and the path table only read the shards and
-  // each fill their own members, so they run side by side.
+  // The ranking, the ownership table and the path table only read the
+  // finished shards and each fill their own members, so they run side by side.
   workers.emplace_back([&] { rankPaths(*this, shards); });
   workers.emplace_back([&] {
-    // Files pass: the ownership of a tip file is its path's author counts.
-    // Made in parts side by side, then filed in the files' order.
-    const QList<File>& files = report.Files;
-    std::vector<Ownership> owners(size_t(files.size()));
-    std::vector<QHash<QString, qint64>> languageCounts(count);
-    std::vector<qint64> lines(count, 0);
-    const auto part = [&](size_t which) {
-      const qsizetype begin = files.size() * qsizetype(which) / qsizetype(count);
-      const qsizetype end = files.size() * qsizetype(which + 1) / qsizetype(count);
-      for (qsizetype i = begin; i < end; ++i) {
-        const File& file = files[i];
-        Ownership& owner = owners[size_t(i)];
-        owner.id = file.Path;
-        if (const PathSlot* slot = shards[shardOf(file.Path, count)].find(file.Path)) {
-          owner.counts.reserve(qsizetype(slot->counts.size()));
-          for (const auto& [who, commits] : slot->counts)
-            owner.counts.append({authorNames[size_t(who)], commits});
-          owner.latest = QDateTime::fromSecsSinceEpoch(slot->newest, Qt::UTC);
-        }
-        if (file.Lines > 0) lines[which] += file.Lines;
-        languageCounts[which][file.language()] += 1;
-      }
-    };
-    {
-      std::vector<std::jthread> parts;
-      for (size_t which = 1; which < count; ++which) parts.emplace_back(part, which);
-      part(0);
-    }
     ownership.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) ownership.insert(files[i].Path, std::move(owners[size_t(i)]));
-    for (size_t which = 1; which < count; ++which)
-      for (auto it = languageCounts[which].constBegin(); it != languageCounts[which].constEnd(); ++it)
-        languageCounts[0][it.key()] += it.value();
-    for (const qint64 part : lines) physicalLines += part;
-    rankLanguages(*this, languageCounts[0]);
   });
-
   qsizetype paths = 0;
   for (const Shard& shard : shards) paths += qsizetype(shard.paths.size());
   stats.reserve(paths);
-  for (const Shard& shard : shards) {
-    for (const PathSlot& slot : shard.paths) {
-      // A shared copy: the ranking still reads the slot's own.
-      Stats entry = slot.stats;
-      entry.people.reserve(qsizetype(slot.counts.size()));
-      for (const auto& [who, commits] : slot.counts) entry.people.append(authorNames[size_t(who)]);
-      stats.insert(slot.path, std::move(entry));
-    }
-  }
+  // The ranking reads only the slots' paths, so their Stats move.
+  for (Shard& shard : shards)
+    for (PathSlot& slot : shard.paths) stats.insert(slot.path, std::move(slot.stats));
 }
 
 QList<Commit> Index::history(const QString& path, const QList<Commit>& commits) const {

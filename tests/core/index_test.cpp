@@ -1,4 +1,5 @@
 #include "core/index.h"
+#include "core/text_order.h"
 
 #include "pinned.h"
 #include "records_build.h"
@@ -193,6 +194,48 @@ TEST(Index, RankedPathsAndLanguagesBreakTiesInTextOrder) {
   EXPECT_EQ(names, (QStringList{"Go=2", "Rust=2", "Markdown=1", "Other=1"}));
 }
 
+TEST(Index, LongHistoriesRankAndAttributeEveryPathWhateverItsShard) {
+  // 3000 commits by seven authors over 64 paths, so every shard holds paths
+  // and reads author numbers while they are still being made.
+  QList<Commit> commits;
+  QList<File> files;
+  for (int p = 0; p < 64; ++p) files.append(file(QStringLiteral("dir/p%1").arg(p)));
+  for (int i = 0; i < 3000; ++i) {
+    const int path = i % 5 == 0 ? i % 64 : i % 23;  // uneven counts, many ties
+    commits.append(commit(QStringLiteral("c%1").arg(i), 1000 + i, {change(files[path].Path)},
+                          QStringLiteral("author%1").arg((i / 3) % 7)));
+  }
+  const Index index{reportOf(commits, files)};
+  ASSERT_EQ(index.rankedPaths.size(), 64);
+  EXPECT_EQ(QSet<QString>(index.rankedPaths.begin(), index.rankedPaths.end()).size(), 64);
+  for (qsizetype r = 1; r < index.rankedPaths.size(); ++r) {
+    const qsizetype before = index.stats[index.rankedPaths[r - 1]].count();
+    const qsizetype after = index.stats[index.rankedPaths[r]].count();
+    EXPECT_TRUE(before > after || (before == after && textBefore(index.rankedPaths[r - 1], index.rankedPaths[r])))
+        << r;
+  }
+  // Each path's people and its file's owners follow the history's order.
+  for (const File& tip : files) {
+    QStringList people;
+    QHash<QString, qint64> counts;
+    qint64 latest = 0;
+    for (const Commit& c : commits) {
+      if (c.Changes.first().Path != tip.Path) continue;
+      if (!people.contains(c.Author)) people.append(c.Author);
+      counts[c.Author] += 1;
+      latest = std::max(latest, c.Date);
+    }
+    EXPECT_EQ(index.stats[tip.Path].people, people) << tip.Path.toStdString();
+    const Ownership& owner = index.ownership[tip.Path];
+    ASSERT_EQ(owner.counts.size(), people.size()) << tip.Path.toStdString();
+    for (qsizetype a = 0; a < people.size(); ++a) {
+      EXPECT_EQ(owner.counts[a].author, people[a]);
+      EXPECT_EQ(owner.counts[a].count, counts[people[a]]);
+    }
+    EXPECT_EQ(owner.latest, QDateTime::fromSecsSinceEpoch(latest, Qt::UTC)) << tip.Path.toStdString();
+  }
+}
+
 TEST(Index, TimelineGivesPositionsActivityAndGrowth) {
   const qint64 day1 = local(2024, 6, 1, 10);
   const qint64 day2 = local(2024, 6, 2, 10);
@@ -213,6 +256,55 @@ TEST(Index, TimelineGivesPositionsActivityAndGrowth) {
   EXPECT_EQ(index.growthDates, (QList<QDateTime>{dayOf(2024, 6, 1), dayOf(2024, 6, 2)}));
   EXPECT_EQ(index.growth.value(dayOf(2024, 6, 2)), 106);
   EXPECT_EQ(index.growth.value(dayOf(2024, 6, 1)), 56);
+}
+
+TEST(Index, TimelineFindsItsCommitsWhetherItsIdsAreSharedOrNot) {
+  // Twenty commits, newest first; commit k has k + 1 changes, so the
+  // activity names the commit each entry found. The last list repeats an id.
+  const auto commitsOf = [](bool repeated) {
+    QList<Commit> commits;
+    for (int k = 0; k < 20; ++k) {
+      QList<Change> changes;
+      for (int c = 0; c <= k; ++c) changes.append(change(QStringLiteral("f%1").arg(c), k, 1));
+      const QString id = repeated && k == 12 ? QStringLiteral("c5") : QStringLiteral("c%1").arg(k);
+      commits.append(commit(id, local(2024, 6, 1 + k / 4), changes));
+    }
+    return commits;
+  };
+  struct Case {
+    const char* name;
+    QList<int> entries;  // commit numbers, oldest first; -1 names no commit
+    bool repeated = false;
+  };
+  const QList<Case> cases = {
+      {"the whole chain", {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+      {"far apart", {19, 5, 0}},
+      {"a newer entry first", {3, 10, 2}},
+      {"an entry twice", {9, 9, 4}},
+      {"an id no commit has", {9, -1, 4}},
+      {"an id two commits have", {15, 12, 5, 1}, true},
+  };
+  for (const Case& c : cases) {
+    const QList<Commit> commits = commitsOf(c.repeated);
+    // The decoder's timeline holds the commits' own id texts; equal copies
+    // must find the same commits.
+    QStringList sharing, copied;
+    for (const int k : c.entries) {
+      const QString id = k < 0 ? QStringLiteral("none") : commits[k].Hash;
+      sharing.append(id);
+      copied.append(QString(id.constData(), id.size()));
+    }
+    const Index shared{reportOf(commits, {}, sharing)};
+    const Index copies{reportOf(commits, {}, copied)};
+    QList<qint64> activity;
+    for (const int k : c.entries)
+      if (k >= 0) activity.append(c.repeated && k == 5 ? 13 : k + 1);  // the id's last commit
+    EXPECT_EQ(shared.activity, activity) << c.name;
+    EXPECT_EQ(copies.activity, activity) << c.name;
+    EXPECT_EQ(shared.growth, copies.growth) << c.name;
+    EXPECT_EQ(shared.growthDates, copies.growthDates) << c.name;
+    EXPECT_EQ(shared.position, copies.position) << c.name;
+  }
 }
 
 TEST(Index, FilesPassFillsOwnershipAndLines) {
