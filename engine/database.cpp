@@ -8,6 +8,21 @@ namespace {
   throw DatabaseError(sqlite3_errmsg(db), sqlite3_extended_errcode(db) & 0xff);
 }
 
+// Settings for the whole process, taken before SQLite starts (it refuses them
+// later, harmlessly). Every run opens the cache before its first git, to read
+// git's version, so what SQLite prepares up front is paid on every run. Nothing
+// here reads SQLite's memory statistics, which cost a lock on every allocation,
+// and a page cache that first reserves twenty pages at once touches more memory
+// than such a lookup reads.
+void configure() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
@@ -75,6 +90,7 @@ Database::Database(const std::string& path, int busyMilliseconds, ReadOnly)
     : Database(path, busyMilliseconds, SQLITE_OPEN_READONLY) {}
 
 Database::Database(const std::string& path, int busyMilliseconds, int flags) {
+  configure();
   const int status = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (status != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
