@@ -163,9 +163,8 @@ void storeEntry(const std::string& key, const std::optional<std::string>& value,
     return;
   }
   silently([&] {
-    // A large member is stored in the pieces gzip cut it into.
-    const std::optional<PackedMember> member =
-        value->size() >= kSeparateDrop ? packedMember(*value) : std::nullopt;
+    // A member gzip cut into pieces is stored in its pieces.
+    const std::optional<PackedMember> member = packedMember(*value);
     auto db = open();
     if (!member && value->size() >= kSeparateDrop) {
       // The replaced value goes in a write of its own: its pages are then free

@@ -1,7 +1,7 @@
 #pragma once
 // The analysis cache: "index.sqlite" in the support folder, holding the
 // newest branch overviews (table `cache`, gzip values, at most 8 rows; a
-// large value is kept as its compressed pieces, a row each in `pieces`) and
+// value compressed in pieces is kept as those pieces, a row each in `pieces`) and
 // blob line counts (table `blobs`, about the newest 500000 ids), and what
 // each git binary said its version was (table `git`). It only
 // saves time: every failure is silent, reads then give nothing and writes do

@@ -1,5 +1,5 @@
 #pragma once
-// A large cached value kept as the compressed pieces gzip cut it into, a row
+// A cached value kept as the compressed pieces gzip cut it into, a row
 // each in the table `pieces`, while the value's own row holds a listing of
 // those rows: a later value that holds most of the pieces again writes and
 // frees only the others. A listing starts unlike a gzip member: "Vpl1", the
