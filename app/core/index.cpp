@@ -75,20 +75,22 @@ class AddressTable {
       }
       if (slot.address == address) {
         vacant = false;
-        return slot.size == text.size() ? &slot.number : nullptr;
+        return qsizetype(slot.size) == text.size() ? &slot.number : nullptr;
       }
     }
   }
   // Files `text` in the vacant slot the last find() met; grows when half full.
   void add(const QString& text, int number) {
-    slots_[at_] = {reinterpret_cast<uintptr_t>(text.constData()), text.size(), number};
+    if (size_t(text.size()) > UINT32_MAX) return;
+    slots_[at_] = {reinterpret_cast<uintptr_t>(text.constData()), uint32_t(text.size()), number};
     if (++used_ * 2 > slots_.size()) grow();
   }
 
  private:
+  // Small, so that the table of a long history stays in cache.
   struct Slot {
     uintptr_t address = 0;
-    qsizetype size = 0;
+    uint32_t size = 0;
     int number = 0;
   };
   static size_t hashOf(uintptr_t address) {
@@ -173,11 +175,14 @@ struct AuthorNumbers {
 };
 
 void fillShard(Shard& shard, size_t which, size_t shards, const CommitShare& share,
-               const AuthorNumbers& authors) {
+               const AuthorNumbers& authors, size_t paths) {
   // Each address is hashed and looked up by text only once.
-  AddressTable addresses(size_t(share.size()) / 2);
+  AddressTable addresses(paths);
   qsizetype seen = 0;
+  constexpr qsizetype kAhead = 4;
   for (qsizetype i = 0; i < share.size(); ++i) {
+    // Each commit's changes lie apart from the commit; fetch them ahead.
+    if (i + kAhead < share.size()) __builtin_prefetch(share.at(i + kAhead).Changes.constData());
     const Commit& commit = share.at(i);
     for (const Change& change : commit.Changes) {
       bool vacant = false;
@@ -375,7 +380,7 @@ Index::Index(const Report& report) {
     std::vector<std::jthread> fillers;
     for (size_t s = 0; s < count; ++s)
       fillers.emplace_back([&, s] {
-        fillShard(shards[s], s, count, CommitShare(report.Commits), authorNumbers);
+        fillShard(shards[s], s, count, CommitShare(report.Commits), authorNumbers, size_t(files.size()));
         filesSharded.wait();
         finishShard(shards[s], s, authorNumbers.names, files, fileShards, owners);
       });
