@@ -95,7 +95,7 @@ QByteArray run(const QStringList& arguments, const Task& task, const ProgressCal
   throw Error::engine(QString::fromUtf8(error));
 }
 
-Report fetch(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
+Fetched fetchHeld(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
   struct Spent {
     DecodeRoom room;
     QByteArray output;
@@ -105,9 +105,15 @@ Report fetch(const QStringList& arguments, const Task& task, const ProgressCallb
       run(arguments, task, progress, [room = &spent->room](qsizetype bytes) { room->arrived(bytes); });
   if (task.isCancelled()) throw Error::cancellation();
   Report report = decodeReport(spent->output, spent->room);
+  if (spent->output.size() < kReleaseAside) return {std::move(report), nullptr};
+  return {std::move(report), std::move(spent)};
+}
+
+Report fetch(const QStringList& arguments, const Task& task, const ProgressCallback& progress) {
+  Fetched fetched = fetchHeld(arguments, task, progress);
   // Freeing a long answer and its parse buffers takes tens of milliseconds,
   // which the report need not wait for.
-  if (spent->output.size() >= kReleaseAside)
-    threadPool(Pool::Compute).start([spent = std::move(spent)]() mutable { spent.reset(); });
-  return report;
+  if (fetched.held)
+    threadPool(Pool::Compute).start([held = std::move(fetched.held)]() mutable { held.reset(); });
+  return std::move(fetched.report);
 }

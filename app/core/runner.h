@@ -3,7 +3,8 @@
 // with an argument list (never a shell), hands each progress line on as it
 // arrives, drains standard output and standard error together so neither can
 // block, and returns what follows the progress lines. fetch() decodes that
-// into a Report and frees a long answer on a worker. Both block the calling
+// into a Report and frees a long answer on a worker; fetchHeld() leaves that
+// answer to the caller, to be freed once other work is done. All block the calling
 // thread: call them off the main thread. They throw Error: cancellation when
 // the task is cancelled (the process is killed), the launch failure, or the
 // engine error (domain "Tessary", code 1, standard error as its description).
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 using ProgressCallback = std::function<void(const QString&)>;
 
@@ -31,3 +33,12 @@ QByteArray run(const QStringList& arguments, const Task& task = {},
                const std::function<void(qsizetype)>& arrived = {});
 Report fetch(const QStringList& arguments, const Task& task = {},
              const ProgressCallback& progress = {});
+
+// A report with what its long answer still holds (the bytes and the parse
+// buffers), freed when `held` goes; null for a short answer, already freed.
+struct Fetched {
+  Report report;
+  std::shared_ptr<void> held;
+};
+Fetched fetchHeld(const QStringList& arguments, const Task& task = {},
+                  const ProgressCallback& progress = {});

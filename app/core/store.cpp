@@ -120,10 +120,14 @@ void Store::load(const QString& path, const QString& branch, bool refresh, bool 
           const QString root =
               path.isEmpty() ? withoutLineBreaks(QString::fromUtf8(run({"demo"}, task))) : path;
           const QString command = refresh ? QStringLiteral("index") : QStringLiteral("overview");
-          Report report = fetch({command, root, branch}, task, progress);
+          Fetched fetched = fetchHeld({command, root, branch}, task, progress);
           // Built whatever happens to the load; the result is simply dropped.
-          auto index = std::make_shared<const Index>(report);
-          return Loaded{root, std::move(report), std::move(index)};
+          auto index = std::make_shared<const Index>(fetched.report);
+          // Freeing the answer slows the index's own allocations down by a
+          // third, so it waits for the index, and then goes to a worker.
+          if (fetched.held)
+            threadPool(Pool::Compute).start([held = std::move(fetched.held)]() mutable { held.reset(); });
+          return Loaded{root, std::move(fetched.report), std::move(index)};
         });
       },
       [this, branch, refresh, automatic](const Outcome<Loaded>& outcome) {
