@@ -360,7 +360,12 @@ ModuleGraph Decoder::graph(dom::element value) {
 QStringList timelineOf(const std::vector<std::string_view>& ids, QList<Commit>& commits) {
   QStringList timeline(qsizetype(ids.size()));
   size_t next = 0;
+  // The walk reads every commit's id, which lies apart from its commit; the
+  // ids ahead are fetched while one is compared.
+  constexpr qsizetype kAhead = 8;
+  const Commit* all = commits.constData();
   for (qsizetype i = commits.size() - 1; i >= 0 && next < ids.size(); --i) {
+    if (i >= kAhead) __builtin_prefetch(all[i - kAhead].Hash.constData());
     Commit& commit = commits[i];
     if (!sameText(commit.Hash, ids[next])) continue;
     timeline[qsizetype(next)] = commit.Hash;
