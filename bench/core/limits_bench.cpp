@@ -209,8 +209,10 @@ int main(int argc, char** argv) {
 
   // The application on the largest report, answered from the cache: a load
   // through the store, until its status clears and the report is shown,
-  // against the engine run alone. What is released after that (the previous
-  // report, built values) is not waited for, but drained before the next round.
+  // against the engine run alone. The main thread waits in an event loop, as
+  // the application's does, so the result is applied as soon as it is posted.
+  // What is released after that (the answer, the previous report, built
+  // values) is not waited for, but drained before the next round.
   run({tessary, "index", root, ""});
   const QByteArray answer = ::run({"overview", QString::fromStdString(root), ""});
   std::vector<double> decodes, indexes, loads, engines, shown;
@@ -225,11 +227,14 @@ int main(int argc, char** argv) {
     engines.push_back(1000 * run({tessary, "overview", root, ""}).seconds);
     const auto start = std::chrono::steady_clock::now();
     double published = 0;
+    QEventLoop shownLoop;
     const QMetaObject::Connection shownAt = QObject::connect(&store, &Store::statusChanged, [&] {
-      if (store.status().isEmpty())
-        published = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (!store.status().isEmpty()) return;
+      published = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      shownLoop.quit();
     });
     store.load(QString::fromStdString(root));
+    shownLoop.exec();
     store.drain();
     QObject::disconnect(shownAt);
     loads.push_back(published);
