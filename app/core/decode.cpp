@@ -129,7 +129,8 @@ class Decoder {
   explicit Decoder(const SharedTexts* seed) : seed_(seed) {}
 
   Report report(dom::element top);
-  Commit commit(dom::element value);
+  // Also gives the commit's id as sent.
+  Commit commit(dom::element value, std::string_view& hash);
 
  private:
   std::string_view raw(dom::element value) {
@@ -152,10 +153,11 @@ class Decoder {
   // A commit id, shared with the previous commit's parents when they match:
   // in git log order a commit nearly always follows its child.
   QString id(std::string_view bytes) {
-    if (sameAscii(previousParents_, bytes)) return previousParents_;
+    if (bytes == previousParentsBytes_) return previousParents_;
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   }
-  QList<Commit> commits(dom::element value);
+  // Also gives each commit's id as sent, in `hashes`.
+  QList<Commit> commits(dom::element value, std::vector<std::string_view>& hashes);
   static qint64 integer(dom::element value) {
     int64_t number = 0;
     check(value.get_int64().get(number), "expected an integer");
@@ -199,6 +201,7 @@ class Decoder {
   SharedTexts texts_;
   SharedTexts names_{true};
   QString previousParents_;
+  std::string_view previousParentsBytes_;
 };
 
 Change Decoder::change(dom::element value) {
@@ -214,10 +217,10 @@ Change Decoder::change(dom::element value) {
   return c;
 }
 
-Commit Decoder::commit(dom::element value) {
+Commit Decoder::commit(dom::element value, std::string_view& hash) {
   Commit c;
   unsigned seen = 0;
-  std::string_view hash, parents;
+  std::string_view parents;
   fields(value, [&](std::string_view key, dom::element v) {
     if (is(key, "Hash")) hash = raw(v), seen |= 1;
     else if (is(key, "Author")) c.Author = name(v), seen |= 2;
@@ -231,12 +234,13 @@ Commit Decoder::commit(dom::element value) {
   c.Hash = id(hash);
   c.Parents = QString::fromUtf8(parents.data(), qsizetype(parents.size()));
   previousParents_ = c.Parents;
+  previousParentsBytes_ = parents;
   return c;
 }
 
 // Long histories are decoded in slices on several threads; paths come from
 // the table the tip's files filled, so slices share them.
-QList<Commit> Decoder::commits(dom::element value) {
+QList<Commit> Decoder::commits(dom::element value, std::vector<std::string_view>& hashes) {
   dom::array array;
   check(value.get_array().get(array), "expected an array");
   std::vector<dom::element> items;
@@ -245,6 +249,7 @@ QList<Commit> Decoder::commits(dom::element value) {
 
   QList<Commit> result(qsizetype(items.size()));
   Commit* out = result.data();
+  hashes.resize(items.size());
   const size_t slices = items.size() < kSliceMinimum
                             ? 1
                             : size_t(std::clamp(processorCount(), 1, int(kSlicesAtMost)));
@@ -254,7 +259,7 @@ QList<Commit> Decoder::commits(dom::element value) {
     const size_t begin = items.size() * slice / slices, end = items.size() * (slice + 1) / slices;
     for (size_t i = begin; i < end; ++i) {
       try {
-        out[i] = decoder.commit(items[i]);
+        out[i] = decoder.commit(items[i], hashes[i]);
       } catch (Broken& broken) {
         broken.at(i);
         failures[slice] = std::move(broken);
@@ -356,22 +361,31 @@ ModuleGraph Decoder::graph(dom::element value) {
 // The first-parent chain runs through the commits in the timeline's order,
 // newest first: its ids become the timeline's entries, and each chain
 // commit's parent text becomes the entry before it. Entries past the last
-// one found are decoded as sent.
-QStringList timelineOf(const std::vector<std::string_view>& ids, QList<Commit>& commits) {
+// one found are decoded as sent. `hashes` are the commits' ids as sent: an
+// ASCII entry is its commit's id exactly when their bytes are equal.
+QStringList timelineOf(const std::vector<std::string_view>& ids,
+                       const std::vector<std::string_view>& hashes, QList<Commit>& commits) {
   QStringList timeline(qsizetype(ids.size()));
   size_t next = 0;
-  // The walk reads every commit's id, which lies apart from its commit; the
-  // ids ahead are fetched while one is compared.
-  constexpr qsizetype kAhead = 8;
-  const Commit* all = commits.constData();
+  bool ascii = true;  // of ids[next]
+  const auto isAscii = [](std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (!ids.empty()) ascii = isAscii(ids[0]);
+  // The walk reads every commit's id as sent, each apart in the parse's
+  // texts; the ids ahead are fetched while one is compared.
+  constexpr size_t kAhead = 8;
   for (qsizetype i = commits.size() - 1; i >= 0 && next < ids.size(); --i) {
-    if (i >= kAhead) __builtin_prefetch(all[i - kAhead].Hash.constData());
+    if (size_t(i) >= kAhead) __builtin_prefetch(hashes[size_t(i) - kAhead].data());
     Commit& commit = commits[i];
-    if (!sameText(commit.Hash, ids[next])) continue;
+    if (hashes[size_t(i)] != ids[next] && (ascii || !sameText(commit.Hash, ids[next]))) continue;
     timeline[qsizetype(next)] = commit.Hash;
-    if (next > 0 && commit.Parents == timeline[qsizetype(next - 1)])
-      commit.Parents = timeline[qsizetype(next - 1)];
+    if (next > 0) {
+      const QString& parent = timeline[qsizetype(next - 1)];
+      if (!commit.Parents.isSharedWith(parent) && commit.Parents == parent) commit.Parents = parent;
+    }
     ++next;
+    if (next < ids.size()) ascii = isAscii(ids[next]);
   }
   for (; next < ids.size(); ++next)
     timeline[qsizetype(next)] = QString::fromUtf8(ids[next].data(), qsizetype(ids[next].size()));
@@ -408,13 +422,14 @@ Report Decoder::report(dom::element top) {
   });
   require(seen, 511,
           {"Root", "Branch", "Tip", "Text", "Branches", "Timeline", "Commits", "Files", "Shallow"});
+  std::vector<std::string_view> hashes;
   try {
-    r.Commits = commits(*commitValue);
+    r.Commits = commits(*commitValue, hashes);
   } catch (Broken& broken) {
     broken.under("Commits");
     throw;
   }
-  r.Timeline = timelineOf(timeline, r.Commits);
+  r.Timeline = timelineOf(timeline, hashes, r.Commits);
   if (!r.Timeline.isEmpty() && r.Tip == r.Timeline.last()) r.Tip = r.Timeline.last();
   return r;
 }
