@@ -1,5 +1,6 @@
 #include "core/decode.h"
 
+#include "core/crew.h"
 #include "core/error.h"
 #include "core/processors.h"
 #include "core/shared_texts.h"
@@ -12,6 +13,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -128,7 +131,12 @@ class Decoder {
   // while the slices run) are shared with it.
   explicit Decoder(const SharedTexts* seed) : seed_(seed) {}
 
-  Report report(dom::element top);
+  // The commits decoded elsewhere, in place of the answer's (empty) list:
+  // it fills the report's commits and timeline from the timeline's ids as
+  // sent, sharing `texts`.
+  using CommitSource = std::function<void(Report& report, const std::vector<std::string_view>& timeline,
+                                          const SharedTexts& texts)>;
+  Report report(dom::element top, const CommitSource* elsewhere = nullptr);
   // Also gives the commit's id as sent.
   Commit commit(dom::element value, std::string_view& hash);
 
@@ -392,7 +400,7 @@ QStringList timelineOf(const std::vector<std::string_view>& ids,
   return timeline;
 }
 
-Report Decoder::report(dom::element top) {
+Report Decoder::report(dom::element top, const CommitSource* elsewhere) {
   Report r;
   unsigned seen = 0;
   // Commits wait for the files, whose paths they share.
@@ -422,14 +430,19 @@ Report Decoder::report(dom::element top) {
   });
   require(seen, 511,
           {"Root", "Branch", "Tip", "Text", "Branches", "Timeline", "Commits", "Files", "Shallow"});
-  std::vector<std::string_view> hashes;
   try {
-    r.Commits = commits(*commitValue, hashes);
+    if (elsewhere) {
+      if (countOf(*commitValue) != 0) fail("expected the list left out");
+      (*elsewhere)(r, timeline, texts_);
+    } else {
+      std::vector<std::string_view> hashes;
+      r.Commits = commits(*commitValue, hashes);
+      r.Timeline = timelineOf(timeline, hashes, r.Commits);
+    }
   } catch (Broken& broken) {
     broken.under("Commits");
     throw;
   }
-  r.Timeline = timelineOf(timeline, hashes, r.Commits);
   if (!r.Timeline.isEmpty() && r.Tip == r.Timeline.last()) r.Tip = r.Timeline.last();
   return r;
 }
@@ -546,6 +559,228 @@ struct DecodeRoom::Buffers {
   }
 };
 
+namespace {
+
+// Answers this long (and shorter than a long one) have their commit list
+// cut into pieces that are parsed and decoded side by side, one piece per
+// processor, at most this many, each at least this long.
+constexpr size_t kCutAnswer = size_t(512) << 10;
+constexpr size_t kPiecesAtMost = 8;
+constexpr size_t kPieceLeast = size_t(64) << 10;
+
+// A piece is one level shallower than in the whole answer.
+constexpr size_t kPieceDepth = DEFAULT_MAX_DEPTH - 1;
+
+// Where an answer's commit list lies: `open` and `close` are the places of
+// its brackets. Only for the engine's own layout, `"Commits":[…],"Files":[`,
+// where the rest of the answer holds no other "Commits" and no escape, so
+// that no other key can be "Commits"; parsing the rest with an empty list
+// in its place then shows that the list is the answer's own.
+struct Cut {
+  size_t open = 0;
+  size_t close = 0;
+};
+
+std::optional<Cut> cutOf(std::string_view text) {
+  constexpr std::string_view name = "Commits\"", opening = "Commits\":[", closing = "],\"Files\":[";
+  const size_t at = text.find(opening);
+  if (at == std::string_view::npos || at < 2 || text[at - 1] != '"' ||
+      (text[at - 2] != ',' && text[at - 2] != '{'))
+    return std::nullopt;
+  Cut cut;
+  cut.open = at + opening.size() - 1;
+  // The list's end is the last `],"Files":[`; the files hold no brackets.
+  for (size_t end = text.size(); end > cut.open + 1;) {
+    const void* found = memrchr(text.data() + cut.open + 1, ']', end - cut.open - 1);
+    if (!found) return std::nullopt;
+    end = size_t(static_cast<const char*>(found) - text.data());
+    if (text.substr(end, closing.size()) == closing) {
+      cut.close = end;
+      break;
+    }
+  }
+  if (cut.close == 0) return std::nullopt;
+  const std::string_view before = text.substr(0, cut.open), after = text.substr(cut.close);
+  if (before.find('\\') != std::string_view::npos || after.find('\\') != std::string_view::npos ||
+      before.find(name) != at || after.find(name) != std::string_view::npos)
+    return std::nullopt;
+  return cut;
+}
+
+// Where commits' pieces begin inside the list's text: the first at 0, the
+// others at the first commit after an even share.
+std::vector<size_t> piecesOf(std::string_view list) {
+  constexpr std::string_view between = "},{\"Hash\":\"";
+  const size_t count = std::min({size_t(processorCount()), kPiecesAtMost, list.size() / kPieceLeast});
+  std::vector<size_t> starts{0};
+  for (size_t piece = 1; piece < count; ++piece) {
+    const size_t at = list.find(between, std::max(list.size() * piece / count, starts.back() + 1));
+    if (at == std::string_view::npos) break;
+    starts.push_back(at + 2);
+  }
+  return starts;
+}
+
+// The timeline's ids by their bytes, each found at its first place; only
+// when all are ASCII, so that equal texts are equal bytes.
+class ChainIds {
+ public:
+  explicit ChainIds(const std::vector<std::string_view>& ids) : ids_(ids) {
+    const bool ascii = std::all_of(ids.begin(), ids.end(), [](std::string_view id) {
+      return std::all_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    });
+    if (!ascii) return;
+    size_t size = 16;
+    while (size < 2 * ids.size()) size *= 2;
+    slots_.assign(size, -1);
+    first_.resize(ids.size());
+    for (size_t at = 0; at < ids.size(); ++at) {
+      int32_t& slot = slots_[slotOf(ids[at])];
+      if (slot < 0) slot = int32_t(at);
+      first_[at] = slot;
+    }
+  }
+  bool usable() const { return !slots_.empty(); }
+  // The first place of `id`, or -1.
+  int32_t find(std::string_view id) const { return slots_[slotOf(id)]; }
+  int32_t first(size_t at) const { return first_[at]; }
+
+ private:
+  // The slot holding `id`, or the free one where it would go.
+  size_t slotOf(std::string_view id) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(id) & mask;; i = (i + 1) & mask)
+      if (slots_[i] < 0 || ids_[size_t(slots_[i])] == id) return i;
+  }
+
+  const std::vector<std::string_view>& ids_;
+  std::vector<int32_t> slots_;  // places in `ids_`, -1 for free
+  std::vector<int32_t> first_;
+};
+
+// One piece of the commit list, parsed on its own as a list.
+struct Piece {
+  std::unique_ptr<char[]> text;
+  size_t length = 0;
+  dom::parser parser;
+  dom::array commits;
+  bool parsed = false;
+  size_t first = 0;  // the place of its first commit in the whole list
+  bool broken = false;
+
+  void parse(std::string_view part) {
+    length = part.size() + 2;
+    text = std::make_unique<char[]>(length + SIMDJSON_PADDING);
+    text[0] = '[';
+    std::memcpy(text.get() + 1, part.data(), part.size());
+    text[length - 1] = ']';
+    std::memset(text.get() + length, 0, SIMDJSON_PADDING);
+    dom::element top;
+    parsed = parser.allocate(length, kPieceDepth) == SUCCESS &&
+             parser.parse(text.get(), length, false).get(top) == SUCCESS &&
+             top.get_array().get(commits) == SUCCESS;
+  }
+};
+
+// The answer decoded with its commit list cut into pieces, parsed and
+// decoded side by side; none when the answer is not laid out for it, or
+// when anything in it is broken: the whole decode then says what.
+std::optional<Report> decodeCut(const QByteArray& bytes) {
+  const std::string_view text(bytes.constData(), size_t(bytes.size()));
+  const std::optional<Cut> cut = cutOf(text);
+  if (!cut) return std::nullopt;
+  const std::string_view list = text.substr(cut->open + 1, cut->close - cut->open - 1);
+  const std::vector<size_t> starts = piecesOf(list);
+  if (starts.size() < 2) return std::nullopt;
+
+  std::vector<Piece> pieces(starts.size());
+  Crew crew(pieces.size() - 1);  // finishes its rounds before the pieces go
+  crew.start(pieces.size(), [&](size_t k) {
+    const size_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : list.size();
+    pieces[k].parse(list.substr(starts[k], end - starts[k]));
+  });
+
+  // The rest of the answer, with an empty list in the commits' place.
+  const size_t restLength = text.size() - (cut->close - cut->open - 1);
+  const auto rest = std::make_unique<char[]>(restLength + SIMDJSON_PADDING);
+  std::memcpy(rest.get(), text.data(), cut->open + 1);
+  std::memcpy(rest.get() + cut->open + 1, text.data() + cut->close, text.size() - cut->close);
+  std::memset(rest.get() + restLength, 0, SIMDJSON_PADDING);
+  dom::parser parser;
+  dom::element top;
+  if (parser.parse(rest.get(), restLength, false).get(top) != SUCCESS) return std::nullopt;
+
+  const Decoder::CommitSource elsewhere = [&](Report& r, const std::vector<std::string_view>& ids,
+                                              const SharedTexts& texts) {
+    crew.finish();
+    size_t count = 0;
+    for (Piece& piece : pieces) {
+      if (!piece.parsed) fail("a piece");
+      piece.first = count;
+      count += piece.commits.size();
+    }
+    const qsizetype total = qsizetype(count);
+    QList<Commit> commits(total);
+    Commit* out = commits.data();
+    std::vector<std::string_view> hashes(count);
+    // Each commit finds its timeline entry on its own thread, unless an
+    // entry is not ASCII: then ids and texts may differ in bytes.
+    const ChainIds chainIds(ids);
+    std::vector<int32_t> entryOf(chainIds.usable() ? count : 0);
+    crew.start(pieces.size(), [&](size_t k) {
+      Decoder decoder(&texts);
+      size_t at = pieces[k].first;
+      try {
+        for (const dom::element item : pieces[k].commits) {
+          out[at] = decoder.commit(item, hashes[at]);
+          if (!entryOf.empty()) entryOf[at] = chainIds.find(hashes[at]);
+          ++at;
+        }
+      } catch (const Broken&) {
+        pieces[k].broken = true;
+      }
+    });
+    crew.finish();
+    for (const Piece& piece : pieces)
+      if (piece.broken) fail("a piece");
+    if (entryOf.empty()) {
+      r.Commits = std::move(commits);
+      r.Timeline = timelineOf(ids, hashes, r.Commits);
+      return;
+    }
+    // The chain as timelineOf finds it, by the entries' first places.
+    std::vector<size_t> chain;
+    chain.reserve(ids.size());
+    for (size_t i = count; i-- > 0 && chain.size() < ids.size();)
+      if (entryOf[i] >= 0 && entryOf[i] == chainIds.first(chain.size())) chain.push_back(i);
+    QStringList timeline(qsizetype(ids.size()));
+    QString* entries = timeline.data();
+    crew.start(pieces.size(), [&](size_t k) {
+      const size_t begin = pieces[k].first, end = begin + pieces[k].commits.size();
+      for (size_t entry = 0; entry < chain.size(); ++entry) {
+        Commit& commit = out[chain[entry]];
+        if (chain[entry] < begin || chain[entry] >= end) continue;
+        entries[entry] = commit.Hash;
+        if (entry == 0) continue;
+        const QString& parent = out[chain[entry - 1]].Hash;
+        if (!commit.Parents.isSharedWith(parent) && commit.Parents == parent) commit.Parents = parent;
+      }
+    });
+    crew.finish();
+    for (size_t entry = chain.size(); entry < ids.size(); ++entry)
+      entries[entry] = QString::fromUtf8(ids[entry].data(), qsizetype(ids[entry].size()));
+    r.Commits = std::move(commits);
+    r.Timeline = std::move(timeline);
+  };
+  try {
+    return Decoder().report(top, &elsewhere);
+  } catch (const Broken&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 DecodeRoom::DecodeRoom() = default;
 DecodeRoom::~DecodeRoom() = default;
 
@@ -561,6 +796,8 @@ Report decodeReport(const QByteArray& bytes) {
 }
 
 Report decodeReport(const QByteArray& bytes, DecodeRoom& room) {
+  if (!room.buffers_ && size_t(bytes.size()) >= kCutAnswer && size_t(bytes.size()) < kLongAnswer)
+    if (std::optional<Report> report = decodeCut(bytes)) return std::move(*report);
   std::optional<dom::parser> own;
   if (room.buffers_) room.buffers_->settle();
   const bool readied = room.buffers_ && room.buffers_->capacity >= size_t(bytes.size());

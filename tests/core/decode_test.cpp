@@ -342,6 +342,109 @@ TEST(DecodeHistory, ARoomReadiedWhileTheAnswerArrivesDecodesTheSame) {
   unused.arrived(size);
 }
 
+// A decode's outcome: its report, or the failure's description.
+struct Outcome {
+  std::optional<Report> report;
+  QString failure;
+};
+
+Outcome outcomeOf(const QByteArray& line) {
+  try {
+    return {decodeReport(line), {}};
+  } catch (const Error& error) {
+    return {std::nullopt, error.description};
+  }
+}
+
+void expectSameCommits(const QList<Commit>& got, const QList<Commit>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (qsizetype k = 0; k < got.size(); ++k) {
+    const Commit& a = got[k];
+    const Commit& b = expected[k];
+    ASSERT_TRUE(a.Hash == b.Hash && a.Author == b.Author && a.Message == b.Message &&
+                a.Parents == b.Parents && a.Date == b.Date && a.Changes.size() == b.Changes.size())
+        << k;
+    for (qsizetype c = 0; c < a.Changes.size(); ++c)
+      ASSERT_TRUE(a.Changes[c].Path == b.Changes[c].Path && a.Changes[c].Old == b.Changes[c].Old &&
+                  a.Changes[c].Add == b.Changes[c].Add && a.Changes[c].Del == b.Changes[c].Del)
+          << k << " " << c;
+  }
+}
+
+void expectSame(const Outcome& got, const Outcome& expected) {
+  EXPECT_EQ(got.failure, expected.failure);
+  ASSERT_EQ(got.report.has_value(), expected.report.has_value());
+  if (!got.report) return;
+  const Report& a = *got.report;
+  const Report& b = *expected.report;
+  EXPECT_TRUE(a.Root == b.Root && a.Branch == b.Branch && a.Tip == b.Tip && a.Text == b.Text &&
+              a.Branches == b.Branches && a.Shallow == b.Shallow);
+  EXPECT_EQ(a.Timeline, b.Timeline);
+  ASSERT_EQ(a.Files.size(), b.Files.size());
+  for (qsizetype f = 0; f < a.Files.size(); ++f)
+    EXPECT_TRUE(a.Files[f].Path == b.Files[f].Path && a.Files[f].ID == b.Files[f].ID &&
+                a.Files[f].Size == b.Files[f].Size && a.Files[f].Lines == b.Files[f].Lines)
+        << f;
+  expectSameCommits(a.Commits, b.Commits);
+  // Entries that are their commit's id share its text.
+  QHash<QString, const Commit*> byId;
+  for (const Commit& commit : a.Commits) byId.insert(commit.Hash, &commit);
+  for (qsizetype i = 0; i < a.Timeline.size(); ++i) {
+    const Commit* commit = byId.value(a.Timeline[i]);
+    const Commit* expectedCommit = nullptr;
+    for (const Commit& other : b.Commits)
+      if (other.Hash == b.Timeline[i] && other.Hash.isSharedWith(b.Timeline[i])) expectedCommit = &other;
+    EXPECT_EQ(commit && commit->Hash.isSharedWith(a.Timeline[i]), expectedCommit != nullptr) << i;
+  }
+}
+
+// Replaces the first `from` at or after `after`.
+QByteArray replacedOnce(QByteArray line, const QByteArray& from, const QByteArray& to, qsizetype after = 0) {
+  const qsizetype at = line.indexOf(from, after);
+  return at < 0 ? line : line.replace(at, from.size(), to);
+}
+
+TEST(DecodeHistory, AListCutIntoPiecesDecodesAsTheWholeAnswer) {
+  // A space after the key changes the layout, not the value, so that
+  // answer is decoded whole.
+  const auto whole = [](QByteArray line) { return replacedOnce(line, "\"Commits\":[", "\"Commits\": ["); };
+  const int count = 3000;
+  const QByteArray plain = longHistory(count);
+  const auto id = [](int n) { return "\"" + QByteArray::number(n).rightJustified(40, '0') + "\""; };
+  // Inside a commit, at the deepest level a parse allows and one past it.
+  const QByteArray deep = QByteArray(1021, '[') + QByteArray(1021, ']');
+  const QByteArray deeper = QByteArray(1022, '[') + QByteArray(1022, ']');
+  struct Case {
+    const char* name;
+    QByteArray line;
+  };
+  const Case cases[] = {
+      {"plain", plain},
+      {"an entry missing", replacedOnce(plain, id(1500), "\"x\"")},
+      {"the first entry missing", replacedOnce(plain, id(0), "\"x\"")},
+      {"an entry repeated", replacedOnce(plain, id(1500), id(1499))},
+      {"an entry not ASCII", replacedOnce(plain, id(2000), "\"\xc3\xa9\"")},
+      {"messages that look like the list's seams",
+       QByteArray(plain).replace("\"Message\":\"m\"",
+                                 R"("Message":"},{\"Hash\":\"x\"],\"Files\":[{\"Commits\":[")")},
+      {"a file with brackets", replacedOnce(plain, "\"Files\":[{", R"("Files":[{"Path":"a]],b","ID":"c","Size":2,"Lines":2},{)")},
+      {"another Commits text", replacedOnce(plain, "\"Branch\":\"main\"", "\"Branch\":\"Commits\"")},
+      {"a broken commit", longHistory(count, 1700)},
+      {"a deep value at the limit", replacedOnce(plain, "\"Message\"", "\"Extra\":" + deep + ",\"Message\"", plain.size() / 2)},
+      {"a deep value past the limit",
+       replacedOnce(plain, "\"Message\"", "\"Extra\":" + deeper + ",\"Message\"", plain.size() / 2)},
+      {"trailing bytes", plain + " x"},
+      {"a truncated list", replacedOnce(plain, "}],\"Files\"", "],\"Files\"")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectSame(outcomeOf(c.line), outcomeOf(whole(c.line)));
+  }
+  // The two deep values fall on either side of the limit.
+  EXPECT_TRUE(outcomeOf(whole(cases[9].line)).report);
+  EXPECT_FALSE(outcomeOf(whole(cases[10].line)).report);
+}
+
 TEST(DecodeHistory, AFailureInAnySliceFailsTheWhole) {
   for (const int broken : {0, 9000, 19999}) {
     const auto error = failureOf(longHistory(20000, broken));
