@@ -127,10 +127,8 @@ void countAuthor(PathSlot& slot, int author) {
   slot.counts.emplace_back(author, 1);
 }
 
-// The number of `path` in this shard, added on first sight; -1 when the
-// path belongs to another shard.
-int numberOf(Shard& shard, size_t which, size_t shards, const QString& path, qint64 date) {
-  if (shardOf(path, shards) != which) return -1;
+// The number of `path` in its shard, added on first sight.
+int numberOf(Shard& shard, const QString& path, qint64 date) {
   auto number = shard.numbers.constFind(path);
   if (number == shard.numbers.constEnd()) {
     // A fresh copy keeps the table's keys close together in memory.
@@ -174,26 +172,59 @@ struct AuthorNumbers {
   }
 };
 
-void fillShard(Shard& shard, size_t which, size_t shards, const CommitShare& share,
+// One change as its path's shard sees it.
+struct Touch {
+  qsizetype commit;
+  const Change* change;
+};
+// Per shard, the changes of one run of commits, in commit order.
+using Sorted = std::vector<std::vector<Touch>>;
+
+// Sorts the changes of commits [begin, end) out by the shard of their path.
+void sortOut(Sorted& byShard, const CommitShare& share, qsizetype begin, qsizetype end,
+             size_t shards, size_t paths) {
+  // Each address is hashed only once; the table files its shard.
+  AddressTable addresses(paths);
+  constexpr qsizetype kAhead = 4;
+  for (qsizetype i = begin; i < end; ++i) {
+    // Each commit's changes lie apart from the commit; fetch them ahead.
+    if (i + kAhead < end) __builtin_prefetch(share.at(i + kAhead).Changes.constData());
+    for (const Change& change : share.at(i).Changes) {
+      bool vacant = false;
+      int shard;
+      if (const int* known = addresses.find(change.Path, vacant)) {
+        shard = *known;
+      } else {
+        shard = int(shardOf(change.Path, shards));
+        if (vacant) addresses.add(change.Path, shard);
+      }
+      byShard[size_t(shard)].push_back({i, &change});
+    }
+  }
+}
+
+// Fills shard `which` from its changes of every run, in commit order.
+void fillShard(Shard& shard, size_t which, const std::vector<Sorted>& runs, const CommitShare& share,
                const AuthorNumbers& authors, size_t paths) {
-  // Each address is hashed and looked up by text only once.
+  // Each address is looked up by text only once.
   AddressTable addresses(paths);
   qsizetype seen = 0;
-  constexpr qsizetype kAhead = 4;
-  for (qsizetype i = 0; i < share.size(); ++i) {
-    // Each commit's changes lie apart from the commit; fetch them ahead.
-    if (i + kAhead < share.size()) __builtin_prefetch(share.at(i + kAhead).Changes.constData());
-    const Commit& commit = share.at(i);
-    for (const Change& change : commit.Changes) {
+  constexpr size_t kAhead = 4;
+  for (const Sorted& run : runs) {
+    const std::vector<Touch>& touches = run[which];
+    for (size_t t = 0; t < touches.size(); ++t) {
+      if (t + kAhead < touches.size()) __builtin_prefetch(touches[t + kAhead].change);
+      const qsizetype i = touches[t].commit;
+      const Commit& commit = share.at(i);
+      const Change& change = *touches[t].change;
       bool vacant = false;
       int number;
       if (const int* known = addresses.find(change.Path, vacant)) {
         number = *known;
       } else {
-        number = numberOf(shard, which, shards, change.Path, commit.Date);
+        number = numberOf(shard, change.Path, commit.Date);
         if (vacant) addresses.add(change.Path, number);
       }
-      if (number < 0) continue;
       PathSlot& slot = shard.paths[size_t(number)];
       slot.stats.commits.append(share.ref(i));
       slot.stats.add += change.Add;
@@ -376,11 +407,19 @@ Index::Index(const Report& report) {
     daysAndTimeline(*this, report, CommitShare(report.Commits), lookup);
   });
   {
-    // The shards start at once and read the author numbers as they come.
-    std::vector<std::jthread> fillers;
+    // Each thread sorts one run of commits' changes out by shard, then fills
+    // one shard from every run; the shards read the author numbers as they come.
+    std::vector<Sorted> runs(count, Sorted(count));
+    std::latch sorted{std::ptrdiff_t(count)};
+    std::vector<std::jthread> fillers;  // joined before what they use goes
     for (size_t s = 0; s < count; ++s)
       fillers.emplace_back([&, s] {
-        fillShard(shards[s], s, count, CommitShare(report.Commits), authorNumbers, size_t(files.size()));
+        const CommitShare share(report.Commits);
+        const qsizetype commits = share.size();
+        sortOut(runs[s], share, commits * qsizetype(s) / qsizetype(count),
+                commits * qsizetype(s + 1) / qsizetype(count), count, size_t(files.size()));
+        sorted.arrive_and_wait();
+        fillShard(shards[s], s, runs, share, authorNumbers, size_t(files.size()));
         filesSharded.wait();
         finishShard(shards[s], s, authorNumbers.names, files, fileShards, owners);
       });
