@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -34,27 +36,45 @@ void removeScratch() {
 }  // namespace
 
 Measured measure(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment, const std::string& input) {
+                 const std::vector<std::string>& environment, const std::string& input,
+                 Peak peak) {
   Measured m;
   const auto start = std::chrono::steady_clock::now();
   Child child(Spawn{program, arguments, "", environment}, input, OutputMode::Pipe,
               ErrorMode::Discard);
-  std::atomic<bool> done{false};
-  std::atomic<long> peak{0};
-  // VmHWM only grows; the last sample taken before exit is the peak.
+  if (peak == Peak::Unsampled) {
+    m.out = child.readAll();
+    m.status = child.wait();
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return m;
+  }
+  std::mutex lock;
+  std::condition_variable stop;
+  bool done = false;
+  std::atomic<long> highest{0};
+  // VmHWM only grows; the last sample taken before exit is the peak. The
+  // sampler is woken as soon as the output ends: sleeping out its millisecond
+  // would add up to that much to every figure, a fifth of a short command.
   std::jthread sampler([&, pid = child.pid()] {
+    std::unique_lock guard(lock);
     while (!done) {
+      guard.unlock();
       const long now = highWaterMark(pid);
-      if (now > peak) peak = now;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (now > highest) highest = now;
+      guard.lock();
+      stop.wait_for(guard, std::chrono::milliseconds(1), [&] { return done; });
     }
   });
   m.out = child.readAll();
-  done = true;
+  {
+    const std::lock_guard guard(lock);
+    done = true;
+  }
+  stop.notify_one();
   sampler.join();
   m.status = child.wait();
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.peakKilobytes = peak;
+  m.peakKilobytes = highest;
   return m;
 }
 

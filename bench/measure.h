@@ -7,13 +7,19 @@
 
 struct Measured {
   double seconds = 0;
-  long peakKilobytes = 0;  // the program's own peak resident size, sampled every millisecond
+  long peakKilobytes = 0;  // the program's own peak resident size, sampled every millisecond (0 unsampled)
   std::string out;
   int status = -1;
 };
 
+// Whether a run's peak memory is sampled. The sampler is a thread of the
+// benchmark, and on a command of a few milliseconds its start and its reads
+// weigh in on the time; such a command is timed unsampled.
+enum class Peak { Sampled, Unsampled };
+
 Measured measure(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment, const std::string& input = "");
+                 const std::vector<std::string>& environment, const std::string& input = "",
+                 Peak peak = Peak::Sampled);
 
 // The folder of the running benchmark program (where tessary lies too).
 std::string programFolder();

@@ -93,8 +93,10 @@ int main(int argc, char** argv) {
   const std::string tessary = programFolder() + "/tessary";
   setEnginePath(QString::fromStdString(tessary));
   EngineTimer engine{tessary, environment};
-  const auto run = [&](const std::vector<std::string>& arguments, const std::string& input = "") {
-    const Measured m = measure(arguments[0], {arguments.begin() + 1, arguments.end()}, environment, input);
+  const auto run = [&](const std::vector<std::string>& arguments, const std::string& input = "",
+                       Peak peak = Peak::Sampled) {
+    const Measured m =
+        measure(arguments[0], {arguments.begin() + 1, arguments.end()}, environment, input, peak);
     if (m.status != 0) {
       std::fprintf(stderr, "%s %s failed\n", arguments[0].c_str(), arguments[1].c_str());
       std::exit(1);
@@ -178,9 +180,12 @@ int main(int argc, char** argv) {
   }
   std::vector<double> sources, catFiles, sourceRatios;
   const int runs = 4 * rounds + 1;
-  for (int i = 0; i < runs; ++i) {
-    catFiles.push_back(run({"/usr/bin/git", "-C", root, "cat-file", "blob", blob}).seconds);
-    sources.push_back(run({tessary, "source", root, blob}).seconds);
+  // Runs of a few milliseconds, timed unsampled and many times over: their
+  // ratio swings with every wakeup on a shared machine.
+  for (int i = 0; i < 5 * runs; ++i) {
+    catFiles.push_back(
+        run({"/usr/bin/git", "-C", root, "cat-file", "blob", blob}, "", Peak::Unsampled).seconds);
+    sources.push_back(run({tessary, "source", root, blob}, "", Peak::Unsampled).seconds);
     sourceRatios.push_back(sources.back() / catFiles.back());
   }
   std::printf("source of a %ld-byte blob %s, git cat-file blob %s: %.2f   target <= 2\n", blobSize,
