@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -51,13 +54,12 @@ std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
   // lock at once so that concurrent first runs wait for each other.
   Statement tables(db->handle(),
                    "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                   "('cache','blobs','git','pieces')");
-  if (tables.step() && tables.number(0) == 4) return db;
+                   "('cache','blobs','pieces')");
+  if (tables.step() && tables.number(0) == 3) return db;
   Transaction create(*db, true);
   db->execute(
       "CREATE TABLE IF NOT EXISTS cache(k TEXT PRIMARY KEY,v BLOB);"
       "CREATE TABLE IF NOT EXISTS blobs(id TEXT PRIMARY KEY,lines INTEGER);"
-      "CREATE TABLE IF NOT EXISTS git(path TEXT PRIMARY KEY,stamp TEXT,version TEXT);"
       "CREATE TABLE IF NOT EXISTS pieces(id INTEGER PRIMARY KEY,v BLOB);");
   create.commit();
   return db;
@@ -323,25 +325,61 @@ void LineSaver::keep() {
   work_.reset();
 }
 
-std::optional<std::string> knownGitVersion(const std::string& path, const std::string& stamp) {
-  std::optional<std::string> version;
-  silently([&] {
-    // Asked before every run's first git: the file is only read, as it is.
-    const std::string file = cachePath();
-    if (file.empty()) return;
-    Database db(file, kBusyMilliseconds, Database::ReadOnly{});
-    Statement read(db.handle(), "SELECT version FROM git WHERE path=? AND stamp=?");
-    read.bind(1, path).bind(2, stamp);
-    if (read.step()) version = std::string(read.text(0));
-  });
-  return version;
+namespace {
+
+// The answer lives in the two integers that a database header keeps for its
+// application (user_version at offset 60, application_id at 68): 63 bits of
+// the binary's fingerprint and the answer's bit, written through SQLite in one
+// transaction and read back with a single read of the header, lock-free:
+// SQLite's start-up and the schema would cost every run half a millisecond.
+// A header read while it is rewritten shows at worst halves of two answers,
+// which match no fingerprint, and one that a broken-off write left behind is
+// still true of its binary. Nothing else writes these integers, and
+// compacting keeps them.
+constexpr size_t kHeaderBytes = 100;
+constexpr size_t kUserVersionAt = 60;
+constexpr size_t kApplicationIdAt = 68;
+
+uint64_t answerFor(uint64_t fingerprint, bool knows) {
+  return (fingerprint << 1) | (knows ? 1 : 0);
 }
 
-void saveGitVersion(const std::string& path, const std::string& stamp, const std::string& version) {
+uint32_t bigEndian(const unsigned char* bytes) {
+  return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+         uint32_t(bytes[3]);
+}
+
+}  // namespace
+
+std::optional<bool> knownNoLazyFetch(uint64_t fingerprint) {
+  const std::string file = cachePath();
+  if (file.empty()) return std::nullopt;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  unsigned char header[kHeaderBytes];
+  const ssize_t read = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  // A database in write-ahead mode (format bytes 2) may keep a newer header
+  // in its log.
+  if (read != ssize_t(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0 ||
+      header[18] != 1 || header[19] != 1)
+    return std::nullopt;
+  const uint64_t stored =
+      uint64_t(bigEndian(header + kApplicationIdAt)) << 32 | bigEndian(header + kUserVersionAt);
+  if (stored == 0 || stored >> 1 != answerFor(fingerprint, false) >> 1) return std::nullopt;
+  return (stored & 1) != 0;
+}
+
+void saveNoLazyFetch(uint64_t fingerprint, bool knows) {
   silently([&] {
+    const uint64_t answer = answerFor(fingerprint, knows);
     auto db = open();
-    Statement write(db->handle(), "INSERT OR REPLACE INTO git VALUES(?,?,?)");
-    write.bind(1, path).bind(2, stamp).bind(3, version).run();
+    Transaction write(*db, true);
+    const std::string sql =
+        "PRAGMA application_id=" + std::to_string(int32_t(uint32_t(answer >> 32))) +
+        ";PRAGMA user_version=" + std::to_string(int32_t(uint32_t(answer)));
+    db->execute(sql.c_str());
+    write.commit();
   });
 }
 

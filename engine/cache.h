@@ -2,8 +2,8 @@
 // The analysis cache: "index.sqlite" in the support folder, holding the
 // newest branch overviews (table `cache`, gzip values, at most 8 rows; a
 // value compressed in pieces is kept as those pieces, a row each in `pieces`) and
-// blob line counts (table `blobs`, about the newest 500000 ids), and what
-// each git binary said its version was (table `git`). It only
+// blob line counts (table `blobs`, about the newest 500000 ids), and whether
+// the git binary of the last run knows --no-lazy-fetch (in the header). It only
 // saves time: every failure is silent, reads then give nothing and writes do
 // nothing, so the engine computes the answer instead; only clearing replaces
 // a damaged file. Several engine processes may use the file at once.
@@ -87,12 +87,14 @@ class LineSaver {
   std::unique_ptr<Work> work_;
 };
 
-// What `git version` printed for the git binary at `path` while its size and
-// modification time gave `stamp`, or nothing.
-std::optional<std::string> knownGitVersion(const std::string& path, const std::string& stamp);
+// Whether the git binary with `fingerprint` (of its path and file stamp)
+// knows --no-lazy-fetch, as the cache file remembers; nothing when it holds no
+// answer for that binary. Read from the file's header alone, before any git
+// runs and without SQLite's start-up; any doubt reads as no answer.
+std::optional<bool> knownNoLazyFetch(uint64_t fingerprint);
 
-// Remembers what a git binary printed; one row per path.
-void saveGitVersion(const std::string& path, const std::string& stamp, const std::string& version);
+// Remembers the answer for one binary, in place of the one before.
+void saveNoLazyFetch(uint64_t fingerprint, bool knows);
 
 // Empties the analysis tables and compacts the file; a file that is not a
 // usable database is replaced by a fresh one.

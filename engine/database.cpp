@@ -9,11 +9,11 @@ namespace {
 }
 
 // Settings for the whole process, taken before SQLite starts (it refuses them
-// later, harmlessly). Every run opens the cache before its first git, to read
-// git's version, so what SQLite prepares up front is paid on every run. Nothing
-// here reads SQLite's memory statistics, which cost a lock on every allocation,
-// and a page cache that first reserves twenty pages at once touches more memory
-// than such a lookup reads.
+// later, harmlessly). What SQLite prepares up front is paid by every run that
+// opens the cache, however little it reads: nothing here reads SQLite's memory
+// statistics, which cost a lock on every allocation, and a page cache that
+// first reserves twenty pages at once touches more memory than a short lookup
+// reads.
 void configure() {
   static const bool configured = [] {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -83,15 +83,10 @@ std::string_view Statement::text(int column) const {
   return {reinterpret_cast<const char*>(data), static_cast<size_t>(size)};
 }
 
-Database::Database(const std::string& path, int busyMilliseconds)
-    : Database(path, busyMilliseconds, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {}
-
-Database::Database(const std::string& path, int busyMilliseconds, ReadOnly)
-    : Database(path, busyMilliseconds, SQLITE_OPEN_READONLY) {}
-
-Database::Database(const std::string& path, int busyMilliseconds, int flags) {
+Database::Database(const std::string& path, int busyMilliseconds) {
   configure();
-  const int status = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  const int status =
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (status != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close_v2(db_);

@@ -50,9 +50,6 @@ class Database {
  public:
   // Opens (creating when missing) with the busy timeout that lets writers wait for each other.
   Database(const std::string& path, int busyMilliseconds);
-  // Opens an existing file for reading only.
-  struct ReadOnly {};
-  Database(const std::string& path, int busyMilliseconds, ReadOnly);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -64,7 +61,6 @@ class Database {
   int64_t lastRow() const { return sqlite3_last_insert_rowid(db_); }
 
  private:
-  Database(const std::string& path, int busyMilliseconds, int flags);
   sqlite3* db_ = nullptr;
 };
 

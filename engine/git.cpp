@@ -1,10 +1,12 @@
 #include "git.h"
 
 #include "cache.h"
+#include "digest.h"
 #include "failure.h"
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -56,16 +58,20 @@ bool gitKnowsNoLazyFetch() {
                                 std::to_string(file.st_mtim.tv_nsec) + " " +
                                 std::to_string(file.st_ctim.tv_sec) + "." +
                                 std::to_string(file.st_ctim.tv_nsec);
-      std::string text = knownGitVersion(kGit, stamp).value_or("");
-      if (text.empty()) {
-        Child child(Spawn{kGit, {"version"}, "", {"PATH=/usr/bin:/bin"}}, "", OutputMode::Pipe,
-                    ErrorMode::Discard);
-        text = child.readAll();
-        if (child.wait() == 0 && !text.empty()) saveGitVersion(kGit, stamp, text);
+      const uint64_t fingerprint =
+          std::stoull(sha256Hex(std::string(kGit) + '\0' + stamp).substr(0, 16), nullptr, 16);
+      if (const std::optional<bool> known = knownNoLazyFetch(fingerprint)) {
+        knows = *known;
+        return;
       }
+      Child child(Spawn{kGit, {"version"}, "", {"PATH=/usr/bin:/bin"}}, "", OutputMode::Pipe,
+                  ErrorMode::Discard);
+      const std::string text = child.readAll();
+      if (child.wait() != 0 || text.empty()) return;
       int major = 0, minor = 0;
       if (std::sscanf(text.c_str(), "git version %d.%d", &major, &minor) == 2)
         knows = major > 2 || (major == 2 && minor >= 44);
+      saveNoLazyFetch(fingerprint, knows);
     } catch (const Failure&) {
       knows = false;  // the real run will report why git cannot start
     }

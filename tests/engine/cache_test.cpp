@@ -470,3 +470,49 @@ TEST(Gzip, ALongPartIsCutIntoPiecesOfItsOwnAndShortOnesAreJoined) {
   for (const auto& [offset, piece] : known)
     EXPECT_NE(again->find(piece.packed), std::string::npos) << offset;
 }
+
+TEST_F(Cache, RemembersWhatOneGitBinaryAcceptsInTheFileHeader) {
+  constexpr uint64_t kOne = 0x0123456789abcdefULL, kOther = 0x7edcba9876543210ULL;
+  // Files that hold no answer for any binary.
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case empty[] = {
+      {"no file", [] {}},
+      {"not a database",
+       [&] {
+         fs::create_directories(fs::path(database()).parent_path());
+         std::ofstream(database()) << std::string(4096, 'x');
+       }},
+      {"a database without an answer", [&] { writeCache("k", "head\nbody"); }},
+  };
+  for (const Case& c : empty) {
+    fs::remove_all(dir.path() + "/data");
+    c.make();
+    EXPECT_EQ(knownNoLazyFetch(kOne), std::nullopt) << c.name;
+  }
+  writeCache("k", "head\nbody");
+  for (const bool knows : {true, false}) {
+    saveNoLazyFetch(kOne, knows);
+    EXPECT_EQ(knownNoLazyFetch(kOne), knows);
+    EXPECT_EQ(knownNoLazyFetch(kOther), std::nullopt);
+  }
+  // One binary at a time; the answer outlives compacting and the cache's writes.
+  saveNoLazyFetch(kOther, true);
+  EXPECT_EQ(knownNoLazyFetch(kOne), std::nullopt);
+  clearCache();
+  writeCache("k", "head\n" + std::string(300000, 'y'));
+  EXPECT_EQ(knownNoLazyFetch(kOther), true);
+  // Halves of two answers, as a header read while it is rewritten shows them,
+  // match neither binary.
+  const std::vector<std::string> other = sqlRows(database(), "PRAGMA application_id");
+  saveNoLazyFetch(kOne, true);
+  sqlRows(database(), "PRAGMA application_id=" + other.at(0));
+  EXPECT_EQ(knownNoLazyFetch(kOne), std::nullopt);
+  EXPECT_EQ(knownNoLazyFetch(kOther), std::nullopt);
+  // A file in write-ahead mode may keep a newer header in its log.
+  saveNoLazyFetch(kOne, true);
+  sqlRows(database(), "PRAGMA journal_mode=WAL");
+  EXPECT_EQ(knownNoLazyFetch(kOne), std::nullopt);
+}

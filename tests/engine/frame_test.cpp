@@ -110,24 +110,29 @@ TEST_F(Frame, ObjectArgumentsMustBeFullLowerCaseIds) {
 TEST_F(Frame, GitsVersionIsAskedOncePerBinaryAndBelievedAfter) {
   const std::string blob = trimmed(repo.git({"rev-parse", tip + ":a.txt"}));
   ASSERT_EQ(home.run({"source", repo.root(), blob}).status, 0);
-  const std::string asked = "SELECT path,version FROM git";
-  const std::vector<std::string> rows = sqlRows(home.database(), asked);
-  ASSERT_EQ(rows.size(), 1u);
-  ASSERT_EQ(rows[0].rfind("/usr/bin/git|git version ", 0), 0u) << rows[0];
+  // What this binary accepts is remembered in the two integers of the file's
+  // header: its fingerprint and, in the lowest bit, the answer.
+  const std::string asked = "SELECT * FROM pragma_application_id, pragma_user_version";
+  const std::vector<std::string> remembered = sqlRows(home.database(), asked);
+  ASSERT_EQ(remembered.size(), 1u);
+  ASSERT_NE(remembered[0], "0|0");
+  const long long answer = std::stoll(remembered[0].substr(remembered[0].find('|') + 1));
   int major = 0, minor = 0;
-  ASSERT_EQ(std::sscanf(rows[0].c_str(), "/usr/bin/git|git version %d.%d", &major, &minor), 2);
-  if (major > 2 || (major == 2 && minor >= 44))
-    GTEST_SKIP() << "this git knows every fixed option, so a wrong belief is not seen";
+  ASSERT_EQ(std::sscanf(trimmed(repo.git({"version"})).c_str(), "git version %d.%d", &major, &minor),
+            2);
+  const bool knows = major > 2 || (major == 2 && minor >= 44);
+  EXPECT_EQ(answer & 1, knows ? 1 : 0);
+  if (knows) GTEST_SKIP() << "this git knows every fixed option, so a wrong belief is not seen";
   // Believed without asking again, a newer version makes every run pass an
   // option this git rejects.
-  sqlRows(home.database(), "UPDATE git SET version='git version 2.99.0'");
+  sqlRows(home.database(), "PRAGMA user_version=" + std::to_string(answer | 1));
   const Ran believed = home.run({"source", repo.root(), blob});
   EXPECT_EQ(believed.status, 1);
   EXPECT_NE(believed.err.find("--no-lazy-fetch"), std::string::npos) << believed.err;
-  // A binary that changed is asked again.
-  sqlRows(home.database(), "UPDATE git SET stamp='before'");
+  // A binary that changed (another fingerprint) is asked again.
+  sqlRows(home.database(), "PRAGMA application_id=7");
   EXPECT_EQ(home.run({"source", repo.root(), blob}).status, 0);
-  EXPECT_EQ(sqlRows(home.database(), asked), rows);
+  EXPECT_EQ(sqlRows(home.database(), asked), remembered);
 }
 
 TEST_F(Frame, GitFailureIsGitsTextWithTheHandlersNewline) {
