@@ -7,6 +7,7 @@
 #include "core/thread_pools.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr qsizetype kRecentLimit = 6;
+
+// The event that writes the recent list, queued behind what is already
+// posted (the window's repaints come at low priority).
+const QEvent::Type kSaveRecent = QEvent::Type(QEvent::registerEventType());
 
 // The demo's folder as the engine printed it, without its line breaks.
 QString withoutLineBreaks(QString text) {
@@ -39,6 +44,20 @@ Store::Store(QObject* parent) : QObject(parent) {
 
 Store::~Store() {
   for (const Task& loop : loops_) loop.cancel();
+  if (recentUnsaved_) Settings::shared().set(QStringLiteral("recent"), recent_);
+}
+
+void Store::saveRecentSoon() {
+  if (recentUnsaved_) return;
+  recentUnsaved_ = true;
+  QCoreApplication::postEvent(this, new QEvent(kSaveRecent), Qt::LowEventPriority - 1);
+}
+
+bool Store::event(QEvent* event) {
+  if (event->type() != kSaveRecent) return QObject::event(event);
+  if (recentUnsaved_) Settings::shared().set(QStringLiteral("recent"), recent_);
+  recentUnsaved_ = false;
+  return true;
 }
 
 #define STORE_SETTER(Name, Type, member, signal) \
@@ -182,7 +201,8 @@ void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh,
     if (composed(entry) != key) recent.append(entry);
   }
   setRecent(recent);
-  Settings::shared().set(QStringLiteral("recent"), recent);
+  // Writing the settings file takes milliseconds the report need not wait for.
+  saveRecentSoon();
   threadPool(Pool::Compute).start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
 

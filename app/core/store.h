@@ -213,6 +213,10 @@ class Store : public QObject {
   void inBackground(Work work, Done done);
 
   void applyLoad(const Loaded& loaded, const QString& branch, bool refresh, bool automatic);
+  // Writes `recent` to the settings once the events already queued, the
+  // window's repaints among them, are handled (or when the store goes).
+  void saveRecentSoon();
+  bool event(QEvent* event) override;
   void pass(const std::shared_ptr<Watch>& watch);
   void scanned(const std::shared_ptr<Watch>& watch, const Report& answer);
   void suggested(const std::shared_ptr<Watch>& watch, const QStringList& rows,
@@ -240,6 +244,7 @@ class Store : public QObject {
   qint64 maximum_ = 50;
   bool skipRoot_ = false;
   QStringList recent_;
+  bool recentUnsaved_ = false;
   QStringList dirty_;
   QList<Suggestion> candidates_;
   QString scanFailure_;

@@ -4,6 +4,7 @@
 #include "core/runner.h"
 #include "core/settings.h"
 #include "core/store.h"
+#include "core/thread_pools.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -123,6 +124,31 @@ TEST_F(StoreTest, KeepsSixRecentRootsNewestFirst) {
   store.drain();
   ASSERT_TRUE(store.report()) << store.error().toStdString();
   EXPECT_EQ(store.recent(), (QStringList{fixture.root() + "/", "/a", "/b/", "/c", "/d", "/e"}));
+}
+
+TEST_F(StoreTest, WritesTheRecentListAfterTheReportIsShownAndBeforeItGoes) {
+  Coupled fixture;
+  const QString root = fixture.root();
+  for (const bool drained : {true, false}) {
+    Settings::shared().set("recent", QStringList{"/a"});
+    QStringList written;  // what the settings hold when the status clears
+    {
+      Store store;
+      QObject::connect(&store, &Store::statusChanged, [&] {
+        if (store.status().isEmpty()) written = Settings::shared().list("recent");
+      });
+      store.load(root);
+      // Apply the load's result alone; the write stays queued behind it.
+      threadPool(Pool::Engine).waitForDone();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+      ASSERT_TRUE(store.report()) << store.error().toStdString();
+      EXPECT_EQ(store.recent(), (QStringList{root, "/a"}));
+      EXPECT_EQ(written, QStringList{"/a"}) << drained;
+      if (drained) store.drain();
+    }
+    // Drained, or when the store goes with the write still queued.
+    EXPECT_EQ(Settings::shared().list("recent"), (QStringList{root, "/a"})) << drained;
+  }
 }
 
 TEST_F(StoreTest, AFailingLoadKeepsTheReportAndShowsTheEngineText) {
