@@ -32,6 +32,11 @@ class Bytes {
 
   friend bool operator==(const Bytes& bytes, std::string_view text) { return bytes.view() == text; }
 
+  // Gives the memory pages that lie wholly within `part` (a view of these
+  // bytes) back to the system: they then read as zeros. Only for bytes that
+  // nothing reads again, such as those of an answer already written.
+  void release(std::string_view part);
+
   // Within the room only.
   void resize(size_t size) { size_ = size <= room_ - front_ ? size : room_ - front_; }
   void dropFront(size_t count) {

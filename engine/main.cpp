@@ -7,10 +7,12 @@
 #include "failure.h"
 #include "request.h"
 
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -66,11 +68,26 @@ int run(const std::vector<std::string>& arguments) {
     if (failure) throw Failure(*failure);
   };
   dispatch(request);
+  // A long answer's pages go back to the system as soon as they are written
+  // (while the reader takes the rest), not all at the end, unless the answer
+  // is still being stored from: then the ones written so far go once it is.
+  std::vector<std::string_view> unreleased;
+  const auto release = [&](Bytes& buffer) {
+    return [&, target = &buffer](std::string_view written) {
+      unreleased.push_back(written);
+      if (request.storing.valid() &&
+          request.storing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+      for (const std::string_view part : unreleased) target->release(part);
+      unreleased.clear();
+    };
+  };
   if (request.stored) {
-    writeAll(1, request.stored->view());
+    writeAll(1, request.stored->view(), release(*request.stored));
     writeAll(1, "\n");
   } else if (request.parts) {
-    writeAll(1, *request.parts);
+    if (request.held) writeAll(1, *request.parts, release(*request.held));
+    else writeAll(1, *request.parts);
     writeAll(1, "\n");
   } else {
     writeAll(1, encode(request.result) + "\n");

@@ -42,7 +42,8 @@ void widenPipe(int fd, size_t size) {
 
 }  // namespace
 
-void writeAll(int fd, std::string_view bytes) {
+void writeAll(int fd, std::string_view bytes,
+              const std::function<void(std::string_view)>& written) {
   widenPipe(fd, bytes.size());
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -50,11 +51,13 @@ void writeAll(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       throw Failure(std::strerror(errno));
     }
+    if (written) written(bytes.substr(0, static_cast<size_t>(n)));
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
 
-void writeAll(int fd, const EncodedPieces& parts) {
+void writeAll(int fd, const EncodedPieces& parts,
+              const std::function<void(std::string_view)>& written) {
   // Short parts are gathered so that each write carries a good share.
   constexpr size_t kGathered = size_t{256} << 10;
   size_t total = 0;
@@ -70,7 +73,7 @@ void writeAll(int fd, const EncodedPieces& parts) {
     writeAll(fd, gathered);
     gathered.clear();
     if (bytes.size() < kGathered) gathered += bytes;
-    else writeAll(fd, bytes);
+    else writeAll(fd, bytes, written);
   }
   writeAll(fd, gathered);
 }

@@ -39,10 +39,15 @@ struct Request {
 // True for 40 to 64 lower-case hexadecimal digits.
 bool isObjectId(std::string_view text);
 
-// Writes all bytes to a file descriptor in as few writes as it takes; throws Failure.
-void writeAll(int fd, std::string_view bytes);
-// The same for parts, in order, without joining the long ones first.
-void writeAll(int fd, const EncodedPieces& parts);
+// Writes all bytes to a file descriptor in as few writes as it takes; throws
+// Failure. `written`, when given, hears of each stretch of `bytes` once it
+// has gone out.
+void writeAll(int fd, std::string_view bytes,
+              const std::function<void(std::string_view)>& written = {});
+// The same for parts, in order, without joining the long ones first; `written`
+// hears of the long ones.
+void writeAll(int fd, const EncodedPieces& parts,
+              const std::function<void(std::string_view)>& written = {});
 
 // Writes one progress line to standard output at once.
 void progress(const std::string& text);

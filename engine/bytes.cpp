@@ -1,0 +1,19 @@
+#include "bytes.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+
+void Bytes::release(std::string_view part) {
+  const std::less<const char*> before;
+  const char* const room = data_.get();
+  if (part.empty() || before(part.data(), room) || before(room + room_, part.data() + part.size()))
+    return;
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(part.data()) + page - 1) / page * page;
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(part.data()) + part.size()) / page * page;
+  // Advice only: memory that stays is freed with the buffer.
+  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
