@@ -5,6 +5,7 @@
 #include "core/text_order.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <latch>
@@ -29,12 +30,52 @@ struct PathSlot {
 // A path in the ranking: most commits first, ties in text order.
 struct Ranked {
   qsizetype count;
+  // The first bytes of the key's code points in an order-keeping encoding,
+  // as big-endian words: most ties are settled without reading the key.
+  std::array<uint64_t, 3> head;
   QString key;  // composed path, for the tie order
   const QString* path;
 
+  Ranked(qsizetype commits, QString composedPath, const QString* original)
+      : count(commits), head(headOf(composedPath)), key(std::move(composedPath)), path(original) {}
+
   bool operator<(const Ranked& other) const {
     if (count != other.count) return count > other.count;
+    if (head != other.head) return head < other.head;
     return compareCodePoints(key, other.key) < 0;
+  }
+
+ private:
+  // UTF-8's scheme over code-point order: byte order of the encodings is the
+  // order of the units' ranks, and one encoding is never a prefix of
+  // another's unit. Zeros pad a short key, so equal heads fall back to the key.
+  static std::array<uint64_t, 3> headOf(QStringView text) {
+    unsigned char bytes[24] = {};
+    size_t at = 0;
+    const auto put = [&](unsigned byte) {
+      if (at < sizeof bytes) bytes[at] = static_cast<unsigned char>(byte);
+      ++at;
+    };
+    for (const QChar c : text) {
+      if (at >= sizeof bytes) break;
+      const char16_t unit = c.unicode();
+      // The rank compareCodePoints gives a unit.
+      const char32_t v = unit < 0xD800 ? unit : unit >= 0xE000 ? unit - 0x800 : unit + 0x2000;
+      if (v < 0x80) {
+        put(v);
+      } else if (v < 0x800) {
+        put(0xC0 | (v >> 6)), put(0x80 | (v & 0x3F));
+      } else if (v < 0x10000) {
+        put(0xE0 | (v >> 12)), put(0x80 | ((v >> 6) & 0x3F)), put(0x80 | (v & 0x3F));
+      } else {
+        put(0xF0 | (v >> 18)), put(0x80 | ((v >> 12) & 0x3F)), put(0x80 | ((v >> 6) & 0x3F)),
+            put(0x80 | (v & 0x3F));
+      }
+    }
+    std::array<uint64_t, 3> words{};
+    for (size_t w = 0; w < words.size(); ++w)
+      for (size_t b = 0; b < 8; ++b) words[w] = words[w] << 8 | bytes[8 * w + b];
+    return words;
   }
 };
 
@@ -256,7 +297,7 @@ void finishShard(Shard& shard, size_t which, const std::vector<QString>& authorN
   for (PathSlot& slot : shard.paths) {
     slot.stats.people.reserve(qsizetype(slot.counts.size()));
     for (const auto& [who, commits] : slot.counts) slot.stats.people.append(authorNames[size_t(who)]);
-    shard.ranked.push_back({slot.stats.count(), composed(slot.path), &slot.path});
+    shard.ranked.emplace_back(slot.stats.count(), composed(slot.path), &slot.path);
   }
   std::sort(shard.ranked.begin(), shard.ranked.end());
   for (qsizetype i = 0; i < files.size(); ++i) {
@@ -273,11 +314,12 @@ void finishShard(Shard& shard, size_t which, const std::vector<QString>& authorN
 }
 
 // The shards' rankings merged into one.
-void rankPaths(Index& index, const std::vector<Shard>& shards) {
+void rankPaths(Index& index, std::vector<Shard>& shards) {
   std::vector<Ranked> entries;
   std::vector<size_t> ends;
-  for (const Shard& shard : shards) {
-    entries.insert(entries.end(), shard.ranked.begin(), shard.ranked.end());
+  for (Shard& shard : shards) {
+    entries.insert(entries.end(), std::make_move_iterator(shard.ranked.begin()),
+                   std::make_move_iterator(shard.ranked.end()));
     ends.push_back(entries.size());
   }
   for (size_t width = 1; width < ends.size(); width *= 2) {

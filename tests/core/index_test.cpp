@@ -194,6 +194,32 @@ TEST(Index, RankedPathsAndLanguagesBreakTiesInTextOrder) {
   EXPECT_EQ(names, (QStringList{"Go=2", "Rust=2", "Markdown=1", "Other=1"}));
 }
 
+TEST(Index, EqualCountsRankInCodePointOrder) {
+  const QString longer = QStringLiteral("src/a-directory-name-longer-than-the-head/");
+  struct Case {
+    QString first;
+    QString second;
+  };
+  const QList<Case> cases = {
+      {"a", "ab"},
+      {"a", QStringLiteral("a") + QChar(0)},
+      {"z", "é"},
+      {"é", "€"},
+      {QString(QChar(0xE000)), QString::fromUcs4(U"\U0001F600")},  // UTF-16 order is the other way
+      {QString(QChar(0xFFFD)), QString::fromUcs4(U"\U00010000")},
+      {longer + "a", longer + "b"},
+      {longer + "é", longer + "\U0001F600"},
+  };
+  for (const Case& c : cases) {
+    for (const bool swapped : {false, true}) {
+      const QList<Change> changes =
+          swapped ? QList<Change>{change(c.second), change(c.first)} : QList<Change>{change(c.first), change(c.second)};
+      const Index index{reportOf({commit("c1", 10, changes)})};
+      EXPECT_EQ(index.rankedPaths, (QStringList{c.first, c.second})) << c.first.toStdString() << " " << swapped;
+    }
+  }
+}
+
 TEST(Index, LongHistoriesRankAndAttributeEveryPathWhateverItsShard) {
   // 3000 commits by seven authors over 64 paths, so every shard holds paths
   // and reads author numbers while they are still being made.
