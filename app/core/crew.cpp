@@ -8,18 +8,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
 // How long a worker waits for the next round before it sleeps: about what
-// a caller spends between rounds, a little over a millisecond.
+// a caller spends between rounds, a little over a millisecond. It yields
+// meanwhile, so a busy machine runs the caller first.
 constexpr std::chrono::microseconds kAwake{3000};
-
-void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 struct Round {
   Round(size_t pieces, std::function<void(size_t)> work) : count(pieces), piece(std::move(work)), left(pieces) {}
@@ -63,7 +59,7 @@ struct Crew::Shared {
         woken.wait(held, ready);
         break;
       }
-      relax();
+      std::this_thread::yield();
     }
     if (letGo.load()) return false;
     seen = posted.load();
