@@ -10,7 +10,8 @@
 //   incremental overview after one commit / cold index; its peak memory
 //   cold tree / ls-tree -rlz piped into cat-file --batch; warm tree / ls-tree -rlz
 //   the application: engine exit to report published, on the largest report;
-//   the decoded report's memory against the answer; decode against a bare parse
+//   the decoded report's memory against the answer; decode (until the report
+//   is made) against a bare parse
 //
 // Figures are medians over the rounds; ratios are medians of each round's ratio.
 #include "../measure.h"
@@ -259,17 +260,24 @@ int main(int argc, char** argv) {
                 double(held) / 1e6, double(held) / double(answer.size()));
   }
 
-  // Decode against a bare parse, on the smallest report.
+  // Decode against a bare parse, on the smallest report. The parse is timed
+  // right after an untimed one, at its quickest, whatever the decode before
+  // left in the caches. The decode is timed until its report is made: the
+  // application releases a replaced report on a worker.
   run({tessary, "index", clones.back(), ""});
   const QByteArray small = ::run({"overview", QString::fromStdString(clones.back()), ""});
+  const auto parse = [&] {
+    simdjson::dom::parser parser;
+    simdjson::dom::element top;
+    if (parser.parse(small.constData(), size_t(small.size()), false).get(top)) std::abort();
+  };
   std::vector<double> parses, smallDecodes, decodeRatios;
   for (int i = 0; i < 4 * runs; ++i) {
-    parses.push_back(milliseconds([&] {
-      simdjson::dom::parser parser;
-      simdjson::dom::element top;
-      if (parser.parse(small.constData(), size_t(small.size()), false).get(top)) std::abort();
-    }));
-    smallDecodes.push_back(milliseconds([&] { const Report report = decodeReport(small); }));
+    parse();
+    parses.push_back(milliseconds(parse));
+    std::optional<Report> report;
+    smallDecodes.push_back(milliseconds([&] { report = decodeReport(small); }));
+    report.reset();
     decodeRatios.push_back(smallDecodes.back() / parses.back());
   }
   std::printf("  %s report (%.1f MB): decode %.2f ms, bare parse %.2f ms: %.2f   target <= 2\n",
