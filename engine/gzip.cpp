@@ -47,15 +47,23 @@ uint32_t get32(const unsigned char* bytes) {
          uint32_t{bytes[3]} << 24;
 }
 
-// Runs work(i) for every i below `count` over the usable processors.
+// What one thread takes in about a millisecond, about the cost of starting
+// a few helpers: taking checksums, inflating and compressing.
+constexpr size_t kChecksumShare = size_t{8} << 20;
+constexpr size_t kInflateShare = size_t{1} << 20;
+constexpr size_t kDeflateShare = size_t{128} << 10;
+
+// Runs work(i) for every i below `count` over the usable processors, on no
+// more threads than `shares` (the work's size in what one thread takes in a
+// millisecond, rounded up) keep busy.
 template <typename Work>
-void inParallel(size_t count, Work work) {
+void inParallel(size_t count, size_t shares, Work work) {
   std::atomic<size_t> next{0};
   const auto worker = [&] {
     for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
   };
   std::vector<std::jthread> workers;
-  const size_t helpers = std::min(count, usableProcessors()) - 1;
+  const size_t helpers = std::clamp<size_t>(std::min(count, shares), 1, usableProcessors()) - 1;
   try {
     for (size_t i = 0; i < helpers; ++i) workers.emplace_back(worker);
   } catch (const std::system_error&) {
@@ -163,7 +171,12 @@ std::optional<std::string> gzipPieces(const std::vector<std::string_view>& parts
   std::vector<Piece> pieces = cut(parts, plainSize, known);
   const size_t count = pieces.size();
   if (count > kMostPieces) return {};
-  inParallel(count, [&](size_t i) {
+  size_t fresh = 0;  // bytes to compress, if every known piece holds
+  for (const Piece& piece : pieces)
+    if (!piece.known) fresh += piece.size;
+  const size_t shares =
+      plainSize / kChecksumShare + 1 + (fresh + kDeflateShare - 1) / kDeflateShare;
+  inParallel(count, shares, [&](size_t i) {
     Piece& piece = pieces[i];
     const std::string_view plain = piece.joined.empty() ? piece.plain : piece.joined;
     piece.crc = static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
@@ -279,7 +292,7 @@ std::optional<Bytes> gunzipPieces(std::string_view data, size_t limit) {
   out.resize(at);
   std::vector<uint32_t> crcs(count);
   std::atomic<bool> failed{false};
-  inParallel(count, [&](size_t i) {
+  inParallel(count, (at + kInflateShare - 1) / kInflateShare, [&](size_t i) {
     if (failed) return;
     const Span& span = spans[i];
     const bool last = i + 1 == count;
@@ -330,7 +343,7 @@ std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view 
   if (!listed || listed->plain != plain.size()) return pieces;
   // The last piece ends the stream: it never stands inside another.
   pieces.resize(listed->spans.size() - 1);
-  inParallel(pieces.size(), [&](size_t i) {
+  inParallel(pieces.size(), plain.size() / kChecksumShare + 1, [&](size_t i) {
     const Span& span = listed->spans[i];
     pieces[i] = {span.at, span.plain,
                  static_cast<uint32_t>(libdeflate_crc32(0, plain.data() + span.at, span.plain)),
@@ -349,7 +362,7 @@ std::optional<PackedMember> packedMember(std::string_view member) {
   out.trailer = member.substr(member.size() - 8);
   out.pieces.resize(listed->spans.size());
   out.crcs.resize(listed->spans.size());
-  inParallel(out.pieces.size(), [&](size_t i) {
+  inParallel(out.pieces.size(), member.size() / kChecksumShare + 1, [&](size_t i) {
     const Span& span = listed->spans[i];
     out.pieces[i] = member.substr(span.from, span.packed);
     out.crcs[i] = static_cast<uint32_t>(libdeflate_crc32(0, out.pieces[i].data(), span.packed));
