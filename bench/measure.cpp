@@ -37,13 +37,23 @@ void removeScratch() {
 
 Measured measure(const std::string& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::string& input,
-                 Peak peak) {
+                 Peak peak, Output output) {
   Measured m;
   const auto start = std::chrono::steady_clock::now();
   Child child(Spawn{program, arguments, "", environment}, input, OutputMode::Pipe,
               ErrorMode::Discard);
+  const auto readOutput = [&] {
+    if (output == Output::Kept) {
+      m.out = child.readAll();
+      m.bytes = m.out.size();
+      return;
+    }
+    // One buffer for every run, so its pages are touched once.
+    thread_local std::vector<char> buffer(size_t(1) << 20);
+    while (const size_t n = child.read(buffer.data(), buffer.size())) m.bytes += n;
+  };
   if (peak == Peak::Unsampled) {
-    m.out = child.readAll();
+    readOutput();
     m.status = child.wait();
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return m;
@@ -65,7 +75,7 @@ Measured measure(const std::string& program, const std::vector<std::string>& arg
       stop.wait_for(guard, std::chrono::milliseconds(1), [&] { return done; });
     }
   });
-  m.out = child.readAll();
+  readOutput();
   {
     const std::lock_guard guard(lock);
     done = true;
@@ -109,7 +119,7 @@ double EngineTimer::operator()(const std::vector<std::string>& arguments) {
   const Measured m = measure(program, arguments, environment);
   if (m.status != 0) std::abort();
   peak = std::max(peak, m.peakKilobytes);
-  answer = m.out.size();
+  answer = m.bytes;
   return m.seconds;
 }
 

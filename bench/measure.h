@@ -8,7 +8,8 @@
 struct Measured {
   double seconds = 0;
   long peakKilobytes = 0;  // the program's own peak resident size, sampled every millisecond (0 unsampled)
-  std::string out;
+  std::string out;  // empty when the output is only counted
+  size_t bytes = 0;
   int status = -1;
 };
 
@@ -17,9 +18,15 @@ struct Measured {
 // weigh in on the time; such a command is timed unsampled.
 enum class Peak { Sampled, Unsampled };
 
+// Whether a run's output is kept, or only counted and thrown away as the raw
+// git references' is. Keeping a long answer costs the reader a page fault per
+// page it grows into, tens of milliseconds on a 28 MB answer, which then
+// weighs in on the command's time although no part of it is the command's.
+enum class Output { Kept, Counted };
+
 Measured measure(const std::string& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::string& input = "",
-                 Peak peak = Peak::Sampled);
+                 Peak peak = Peak::Sampled, Output output = Output::Kept);
 
 // The folder of the running benchmark program (where tessary lies too).
 std::string programFolder();

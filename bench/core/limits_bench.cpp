@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
   EngineTimer engine{tessary, environment};
   const auto run = [&](const std::vector<std::string>& arguments, const std::string& input = "",
                        Peak peak = Peak::Sampled) {
-    const Measured m =
-        measure(arguments[0], {arguments.begin() + 1, arguments.end()}, environment, input, peak);
+    // Every run's output is counted and thrown away, the engine's as git's.
+    const Measured m = measure(arguments[0], {arguments.begin() + 1, arguments.end()}, environment,
+                               input, peak, Output::Counted);
     if (m.status != 0) {
       std::fprintf(stderr, "%s %s failed\n", arguments[0].c_str(), arguments[1].c_str());
       std::exit(1);
