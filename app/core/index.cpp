@@ -247,29 +247,41 @@ void sortOut(Sorted& byShard, const CommitShare& share, qsizetype begin, qsizety
 // Fills shard `which` from its changes of every run, in commit order.
 void fillShard(Shard& shard, size_t which, const std::vector<Sorted>& runs, const CommitShare& share,
                const AuthorNumbers& authors, size_t paths) {
-  // Each address is looked up by text only once.
+  // First each change's path is numbered, looking each address up by text
+  // only once, and counted, so every path's commit list is made at its size.
   AddressTable addresses(paths);
-  qsizetype seen = 0;
+  std::vector<int> numbers;
+  std::vector<qsizetype> sizes;
   constexpr size_t kAhead = 4;
   for (const Sorted& run : runs) {
     const std::vector<Touch>& touches = run[which];
     for (size_t t = 0; t < touches.size(); ++t) {
       if (t + kAhead < touches.size()) __builtin_prefetch(touches[t + kAhead].change);
-      const qsizetype i = touches[t].commit;
-      const Commit& commit = share.at(i);
-      const Change& change = *touches[t].change;
+      const QString& path = touches[t].change->Path;
       bool vacant = false;
       int number;
-      if (const int* known = addresses.find(change.Path, vacant)) {
+      if (const int* known = addresses.find(path, vacant)) {
         number = *known;
       } else {
-        number = numberOf(shard, change.Path, commit.Date);
-        if (vacant) addresses.add(change.Path, number);
+        number = numberOf(shard, path, share.at(touches[t].commit).Date);
+        if (vacant) addresses.add(path, number);
       }
-      PathSlot& slot = shard.paths[size_t(number)];
+      numbers.push_back(number);
+      if (size_t(number) == sizes.size()) sizes.push_back(0);
+      ++sizes[size_t(number)];
+    }
+  }
+  for (size_t n = 0; n < sizes.size(); ++n) shard.paths[n].stats.commits.reserve(sizes[n]);
+  qsizetype seen = 0;
+  size_t next = 0;
+  for (const Sorted& run : runs) {
+    for (const Touch& touch : run[which]) {
+      const qsizetype i = touch.commit;
+      const Commit& commit = share.at(i);
+      PathSlot& slot = shard.paths[size_t(numbers[next++])];
       slot.stats.commits.append(share.ref(i));
-      slot.stats.add += change.Add;
-      slot.stats.del += change.Del;
+      slot.stats.add += touch.change->Add;
+      slot.stats.del += touch.change->Del;
       slot.newest = std::max(slot.newest, commit.Date);
       countAuthor(slot, authors.at(i, seen));
     }
