@@ -143,7 +143,10 @@ std::vector<Piece> cut(const std::vector<std::string_view>& parts, size_t total,
       size_t at = base;
       for (; next != known.end() && next->first < end; ++next) {
         const auto& [offset, piece] = *next;
-        if (offset < at || piece.size == 0 || offset + piece.size > end ||
+        // A short piece is compressed again with the bytes beside it: taken
+        // as it is, every value that grows a long part at one place would add
+        // one more short piece there.
+        if (offset < at || piece.size < kOwnPieces || offset + piece.size > end ||
             offset + piece.size >= total)
           continue;
         fresh(part, base, at, offset);

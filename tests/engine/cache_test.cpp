@@ -471,6 +471,43 @@ TEST(Gzip, ALongPartIsCutIntoPiecesOfItsOwnAndShortOnesAreJoined) {
     EXPECT_NE(again->find(piece.packed), std::string::npos) << offset;
 }
 
+TEST(Gzip, ALongPartGrownAgainAndAgainAtOnePlaceKeepsItsPieceCount) {
+  std::mt19937 random(7);
+  std::string grown;
+  while (grown.size() < 3'000'000) grown += "{\"Hash\":\"" + std::to_string(random()) + "\"},";
+  const std::string head = "{\"Commits\":[", tail = "]}";
+  std::optional<std::string> packed;
+  std::string joined;
+  size_t first = 0;
+  for (int round = 0; round < 12; ++round) {
+    // Each value puts one more entry at the front of the long part, as a
+    // history read forward does; the pieces of the value before are offered
+    // where their bytes now lie.
+    const std::string entry = "{\"Hash\":\"new" + std::to_string(round) + "\"},";
+    std::vector<std::pair<size_t, PackedPiece>> known;
+    if (packed)
+      for (const PackedPiece& piece : packedPieces(*packed, joined))
+        if (piece.plainAt >= head.size()) known.emplace_back(piece.plainAt + entry.size(), piece);
+    grown.insert(0, entry);
+    const std::vector<std::string_view> parts = {head, grown, tail};
+    joined = head + grown + tail;
+    std::optional<std::string> next = gzip(parts, 1 << 24, known);
+    ASSERT_TRUE(next);
+    ASSERT_EQ(gunzip(*next, joined.size()), joined) << round;
+    const std::vector<PackedPiece> pieces = packedPieces(*next, joined);
+    if (round == 0) first = pieces.size();
+    EXPECT_LE(pieces.size(), first + 1) << round;
+    // The long part's full pieces are still taken as they are.
+    size_t taken = 0;
+    for (const auto& [offset, piece] : known)
+      if (piece.size >= (1u << 20) && next->find(piece.packed) != std::string::npos) ++taken;
+    if (round > 0) {
+      EXPECT_EQ(taken, 2u) << round;
+    }
+    packed = std::move(next);
+  }
+}
+
 TEST_F(Cache, RemembersWhatOneGitBinaryAcceptsInTheFileHeader) {
   constexpr uint64_t kOne = 0x0123456789abcdefULL, kOther = 0x7edcba9876543210ULL;
   // Files that hold no answer for any binary.
