@@ -77,13 +77,10 @@ struct Crew::Shared {
 
 Crew::Crew(size_t helpers) : shared_(std::make_shared<Shared>()) {
   if (helpers == 0) return;
-  // Each start wakes a thread, which costs its caller too: the first worker
-  // asks for the others.
-  threadPool(Pool::Compute).start([shared = shared_, helpers] {
-    for (size_t more = 1; more < helpers && !shared->letGo.load(); ++more)
-      threadPool(Pool::Compute).start([shared] { shared->help(); });
-    shared->help();
-  });
+  // Workers asked for all at once wake side by side; a chain of workers
+  // each asking for the next woke them one after another, far later.
+  for (size_t more = 0; more < helpers; ++more)
+    threadPool(Pool::Compute).start([shared = shared_] { shared->help(); });
 }
 
 Crew::~Crew() {
