@@ -2,11 +2,32 @@
 
 #include <simdjson.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
 
 constexpr QByteArrayView kPrefix = "{\"progress\"";
+// Outputs this long grow by doubling, with their pages faulted in ahead.
+constexpr qsizetype kLongOutput = qsizetype(4) << 20;
+// The faulting looks at its stop request after each step.
+constexpr uintptr_t kFaultStep = uintptr_t(1) << 20;
+
+// Faults in the whole pages of [from, to) as if written, in steps, until
+// asked to stop or the range is gone (the buffer moved on).
+void faultIn(uintptr_t from, uintptr_t to, const std::stop_token& stop) {
+#ifdef MADV_POPULATE_WRITE
+  for (uintptr_t at = from; at < to && !stop.stop_requested(); at += kFaultStep) {
+    const uintptr_t end = std::min(to, at + kFaultStep);
+    if (madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE) != 0) return;
+  }
+#else
+  (void)from, (void)to, (void)stop;
+#endif
+}
 
 }  // namespace
 
@@ -31,7 +52,25 @@ QByteArray ProgressReader::rest() const {
   return out;
 }
 
+void ProgressReader::stopFaulting() {
+  for (std::jthread& thread : faulting_) thread.request_stop();
+  faulting_.clear();  // joins
+}
+
+void ProgressReader::grow(qsizetype more) {
+  // A request only: a faulting thread still at work on the old pages
+  // touches nothing but page tables, wherever they went.
+  for (std::jthread& thread : faulting_) thread.request_stop();
+  buffer_.reserve(std::max(2 * buffer_.capacity(), buffer_.size() + more));
+  constexpr uintptr_t page = 4096;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(buffer_.constData());
+  const uintptr_t from = (base + uintptr_t(buffer_.size()) + page - 1) & ~(page - 1);
+  const uintptr_t to = (base + uintptr_t(buffer_.capacity())) & ~(page - 1);
+  if (to > from) faulting_.emplace_back([from, to](std::stop_token stop) { faultIn(from, to, stop); });
+}
+
 QByteArray ProgressReader::takeRest() {
+  stopFaulting();
   // An answer without progress lines (one from the cache) is the whole
   // buffer: a long one is handed over instead of copied.
   if (start_ != 0) return rest();
@@ -42,6 +81,8 @@ QByteArray ProgressReader::takeRest() {
 }
 
 void ProgressReader::feed(const QByteArray& bytes) {
+  const qsizetype needed = buffer_.size() + bytes.size();
+  if (needed > buffer_.capacity() && needed >= kLongOutput) grow(bytes.size());
   buffer_.append(bytes);
   while (!done_) {
     const QByteArrayView head = QByteArrayView(buffer_).sliced(start_);

@@ -76,6 +76,20 @@ TEST(ProgressReader, TakesOnlyProgressLinesAtTheHead) {
       EXPECT_GE(taken.capacity() - taken.size(), 64) << c.output.constData();
     }
   }
+  // Long outputs grow their buffer ahead of the reads; every byte stays.
+  QByteArray answer(12 << 20, 'x');
+  for (qsizetype at = 0; at < answer.size(); at += 4093) answer[at] = char('a' + at % 26);
+  for (const QByteArray& head : {QByteArray(), QByteArray("{\"progress\":\"A\"}\n")}) {
+    for (const qsizetype piece : {qsizetype(1) << 20, (qsizetype(3) << 20) + 1, qsizetype(12) << 20}) {
+      const QByteArray output = head + answer;
+      ProgressReader reader([](const QString&) {});
+      for (qsizetype at = 0; at < output.size(); at += piece) reader.feed(output.mid(at, piece));
+      EXPECT_EQ(reader.size(), output.size()) << piece;
+      const QByteArray taken = reader.takeRest();
+      EXPECT_TRUE(taken == answer) << piece << " after " << head.size();
+      EXPECT_GE(taken.capacity() - taken.size(), 64) << piece;
+    }
+  }
 }
 
 TEST(Runner, ReturnsWhatFollowsTheProgressLines) {
