@@ -565,7 +565,7 @@ namespace {
 // cut into pieces that are parsed and decoded side by side, one piece per
 // processor, at most this many, each at least this long.
 constexpr size_t kCutAnswer = size_t(512) << 10;
-constexpr size_t kPiecesAtMost = 8;
+constexpr size_t kPiecesAtMost = 16;
 constexpr size_t kPieceLeast = size_t(64) << 10;
 
 // A piece is one level shallower than in the whole answer.
