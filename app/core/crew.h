@@ -3,9 +3,10 @@
 // each round cut into numbered pieces. Waking a sleeping worker costs
 // about a tenth of a millisecond, so the workers are asked for when the
 // crew is made, wake while the caller still prepares, and wait a moment
-// between rounds without sleeping. Each piece goes to whoever comes first;
-// the caller joins in when it finishes a round, so it never waits for a
-// worker that has not started: a busy pool only means the caller does more.
+// between rounds, yielding, before they sleep. Each piece goes to whoever
+// comes first; the caller joins in when it finishes a round, so it never
+// waits for a worker that has not started: a busy pool only means the
+// caller does more.
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +16,7 @@ class Crew {
  public:
   // Up to `helpers` workers join in.
   explicit Crew(size_t helpers);
-  // Workers still waiting are let go; none is working for the crew by now.
+  // Finishes the open round, then lets the waiting workers go.
   ~Crew();
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
