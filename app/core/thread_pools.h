@@ -2,7 +2,8 @@
 // The application's two named worker pools: Engine for runs that mostly wait
 // on a tessary process, Compute for work that keeps a processor busy. Both are
 // sized by the processors this process may use; they live until exit, and the
-// application waits for their work before it goes.
+// application waits for their work before it goes. Compute's threads stay once
+// started, so work split over them finds them awake.
 
 class QThreadPool;
 
