@@ -3,7 +3,7 @@
 // on a tessary process, Compute for work that keeps a processor busy. Both are
 // sized by the processors this process may use; they live until exit, and the
 // application waits for their work before it goes. Compute's threads stay once
-// started, so work split over them finds them awake.
+// started, so work split over them never waits for threads to be made.
 
 class QThreadPool;
 
