@@ -120,6 +120,8 @@ void Store::load(const QString& path, const QString& branch, bool refresh, bool 
   generation = QUuid::createUuid();
   const QUuid mine = generation;
   setStatus(QStringLiteral("Opening repository…"));
+  // Made while the engine runs, so the decode after it need not make them.
+  prepareComputeThreads();
 
   // Progress comes from the worker; the store may be gone by the time it arrives.
   const auto progress = [self = QPointer<Store>(this), mine](const QString& text) {

@@ -4,12 +4,34 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "core/processors.h"
 
 namespace {
 
 void waitForPools();
+
+// What the warming touched, so that it is not optimised away.
+std::atomic<size_t> warmed{0};
+
+// A thread's first allocations make its own heap, and a first large block
+// freed lets later ones come from the heaps instead of a fresh mapping each,
+// whose unmapping interrupts every thread: a first decode would pay both.
+void warmAllocator() {
+  const std::vector<std::string> small(1000, std::string(100, 'x'));
+  const std::unique_ptr<char, decltype(&std::free)> large(
+      static_cast<char*>(std::malloc(size_t(4) << 20)), &std::free);
+  if (large) large.get()[0] = 1;
+  warmed.fetch_add(small.size() + (large ? size_t(large.get()[0]) : 0), std::memory_order_relaxed);
+}
 
 struct Pools {
   Pools() {
@@ -39,3 +61,28 @@ void waitForPools() {
 }  // namespace
 
 QThreadPool& threadPool(Pool pool) { return pool == Pool::Engine ? pools().engine : pools().compute; }
+
+void prepareComputeThreads() {
+  static std::once_flag prepared;
+  std::call_once(prepared, [] {
+    QThreadPool& compute = pools().compute;
+    struct Arrivals {
+      std::mutex lock;
+      std::condition_variable all;
+      int count = 0;
+    };
+    const int threads = compute.maxThreadCount();
+    const auto arrivals = std::make_shared<Arrivals>();
+    // Each task holds its thread until the others stand, so that each is given
+    // a thread of its own rather than one that has just finished; a busy pool
+    // lets them go after a moment.
+    for (int i = 0; i < threads; ++i)
+      compute.start([arrivals, threads] {
+        warmAllocator();
+        std::unique_lock guard(arrivals->lock);
+        if (++arrivals->count == threads) arrivals->all.notify_all();
+        arrivals->all.wait_for(guard, std::chrono::milliseconds(20),
+                               [&] { return arrivals->count == threads; });
+      });
+  });
+}

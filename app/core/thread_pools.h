@@ -10,3 +10,8 @@ class QThreadPool;
 enum class Pool { Engine, Compute };
 
 QThreadPool& threadPool(Pool pool);
+
+// Makes every Compute thread, and readies its memory allocator, ahead of the
+// first work split over them (a first decode would otherwise take three times
+// as long); once per process. Returns at once; the threads hold no work.
+void prepareComputeThreads();

@@ -74,3 +74,10 @@ TEST(Crew, ARoundLeftOpenIsFinishedBeforeTheCrewGoes) {
 }
 
 }  // namespace
+
+TEST(Crew, PreparedComputeThreadsHoldNoWorkAndStillServeACrew) {
+  prepareComputeThreads();
+  prepareComputeThreads();
+  EXPECT_TRUE(threadPool(Pool::Compute).waitForDone(10000));
+  runRounds(size_t(processorCount()), {64, 3});
+}
