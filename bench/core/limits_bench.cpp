@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
   }
   const std::string tessary = programFolder() + "/tessary";
   setEnginePath(QString::fromStdString(tessary));
-  EngineTimer engine{tessary, environment};
   const auto run = [&](const std::vector<std::string>& arguments, const std::string& input = "",
                        Peak peak = Peak::Sampled) {
     // Every run's output is counted and thrown away, the engine's as git's.
