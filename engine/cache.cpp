@@ -67,7 +67,6 @@ std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
 
 // Adds line counts in the transaction at hand.
 void insertRows(Database& db, const LineCounts& counts) {
-  if (counts.empty()) return;
   // Inserted in key order, the index grows at its end instead of everywhere.
   std::vector<std::pair<std::string_view, int64_t>> rows(counts.begin(), counts.end());
   std::sort(rows.begin(), rows.end());
@@ -104,6 +103,14 @@ void insertLines(Database& db, const LineCounts& counts) {
   trimLines(db);
 }
 
+// The `cache` row that holds `key`'s value, or nothing.
+std::optional<int64_t> rowOf(Database& db, const std::string& key) {
+  Statement find(db.handle(), "SELECT rowid FROM cache WHERE k=?");
+  find.bind(1, key);
+  if (!find.step()) return {};
+  return find.number(0);
+}
+
 template <typename Work>
 void silently(Work work) {
   try {
@@ -125,11 +132,10 @@ std::optional<std::string> storedValue(const std::string& key) {
     auto db = open();
     // The listing and its pieces are read as one writer left them.
     Transaction read(*db, false);
-    Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
-    find.bind(1, key);
-    if (!find.step()) return;
+    const std::optional<int64_t> row = rowOf(*db, key);
+    if (!row) return;
     // Read straight into the buffer that is kept.
-    std::string stored = Blob(*db, "cache", "v", find.number(0), false).read();
+    std::string stored = Blob(*db, "cache", "v", *row, false).read();
     if (const std::optional<Listing> listed = readListing(stored))
       value = joinPieces(*db, *listed);
     else
@@ -173,9 +179,7 @@ void storeEntry(const std::string& key, const std::optional<std::string>& value,
       // before the new value takes them, and need not be saved for a rollback
       // first. Meanwhile the entry is missing, which only costs a reader time.
       Transaction replace(*db, true);
-      Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
-      find.bind(1, key);
-      if (find.step()) dropPieces(*db, piecesOf(*db, find.number(0)));
+      if (const std::optional<int64_t> row = rowOf(*db, key)) dropPieces(*db, piecesOf(*db, *row));
       Statement drop(db->handle(), "DELETE FROM cache WHERE k=?");
       drop.bind(1, key).run();
       replace.commit();
@@ -185,9 +189,7 @@ void storeEntry(const std::string& key, const std::optional<std::string>& value,
     // are, the rest go once the new pieces have taken their pages (so the
     // pages they free need no rollback copy).
     std::vector<ListedPiece> replaced;
-    Statement find(db->handle(), "SELECT rowid FROM cache WHERE k=?");
-    find.bind(1, key);
-    if (find.step()) replaced = piecesOf(*db, find.number(0));
+    if (const std::optional<int64_t> row = rowOf(*db, key)) replaced = piecesOf(*db, *row);
     // A replaced key gets a new row number, so it counts as the newest.
     if (member) {
       const std::string listed = storePieces(*db, *member, replaced);
