@@ -4,13 +4,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <functional>
 
 void Bytes::release(std::string_view part) {
-  const std::less<const char*> before;
-  const char* const room = data_.get();
-  if (part.empty() || before(part.data(), room) || before(room + room_, part.data() + part.size()))
-    return;
+  if (part.empty() || !holds(part)) return;
   const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
   const uintptr_t from = (reinterpret_cast<uintptr_t>(part.data()) + page - 1) / page * page;
   const uintptr_t to = (reinterpret_cast<uintptr_t>(part.data()) + part.size()) / page * page;

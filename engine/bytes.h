@@ -5,6 +5,7 @@
 // can be dropped, and the room after them stays readable.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,12 @@ class Bytes {
   size_t spare() const { return room_ - front_ - size_; }
 
   friend bool operator==(const Bytes& bytes, std::string_view text) { return bytes.view() == text; }
+
+  // Whether `part` lies within these bytes.
+  bool holds(std::string_view part) const {
+    const std::less<const char*> before;
+    return !before(part.data(), data()) && !before(data() + size_, part.data() + part.size());
+  }
 
   // Gives the memory pages that lie wholly within `part` (a view of these
   // bytes) back to the system: they then read as zeros. Only for bytes that

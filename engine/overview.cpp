@@ -178,13 +178,10 @@ void store(const Request& request, const std::string& key, std::string_view head
   std::vector<std::pair<size_t, PackedPiece>> known;
   if (pieces.valid()) {
     const std::vector<PackedPiece> stored = pieces.get();
-    const std::less<const char*> before;
-    const char* const first = request.held->data();
-    const char* const last = first + request.held->size();
     size_t at = 0;
     for (const std::string_view part : parts) {
-      if (!before(part.data(), first) && !before(last, part.data() + part.size())) {
-        const size_t begin = size_t(part.data() - first);
+      if (request.held->holds(part)) {
+        const size_t begin = size_t(part.data() - request.held->data());
         for (const PackedPiece& piece : stored)
           if (piece.plainAt >= begin && piece.plainAt + piece.size <= begin + part.size())
             known.emplace_back(at + piece.plainAt - begin, piece);
