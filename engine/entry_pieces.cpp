@@ -1,6 +1,7 @@
 #include "entry_pieces.h"
 
 #include "failure.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -10,25 +11,15 @@ namespace {
 constexpr std::string_view kListing = "Vpl1";
 constexpr size_t kListedPiece = 16;
 
-void putNumber(std::string& out, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-uint64_t number(std::string_view in, size_t at, int bytes) {
-  uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= uint64_t(static_cast<unsigned char>(in[at + i])) << (8 * i);
-  return value;
-}
-
 std::string listing(const PackedMember& member, const std::vector<ListedPiece>& pieces) {
   std::string out(kListing);
-  putNumber(out, member.header.size(), 4);
+  putLittleEndian(out, member.header.size(), 4);
   out += member.header;
   out += member.trailer;
   for (const ListedPiece& piece : pieces) {
-    putNumber(out, uint64_t(piece.row), 8);
-    putNumber(out, piece.size, 4);
-    putNumber(out, piece.crc, 4);
+    putLittleEndian(out, uint64_t(piece.row), 8);
+    putLittleEndian(out, piece.size, 4);
+    putLittleEndian(out, piece.crc, 4);
   }
   return out;
 }
@@ -37,7 +28,7 @@ std::string listing(const PackedMember& member, const std::vector<ListedPiece>& 
 
 std::optional<Listing> readListing(std::string_view value) {
   if (value.size() < kListing.size() + 4 || value.substr(0, kListing.size()) != kListing) return {};
-  const size_t header = number(value, kListing.size(), 4);
+  const size_t header = littleEndian(value, kListing.size(), 4);
   const size_t start = kListing.size() + 4;
   if (value.size() < start + header + 8 || (value.size() - start - header - 8) % kListedPiece != 0)
     return {};
@@ -45,8 +36,8 @@ std::optional<Listing> readListing(std::string_view value) {
   out.header = value.substr(start, header);
   out.trailer = value.substr(start + header, 8);
   for (size_t at = start + header + 8; at < value.size(); at += kListedPiece)
-    out.pieces.push_back({int64_t(number(value, at, 8)), number(value, at + 8, 4),
-                          uint32_t(number(value, at + 12, 4))});
+    out.pieces.push_back({int64_t(littleEndian(value, at, 8)), littleEndian(value, at + 8, 4),
+                          uint32_t(littleEndian(value, at + 12, 4))});
   return out;
 }
 

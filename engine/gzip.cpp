@@ -1,6 +1,7 @@
 #include "gzip.h"
 
 #include "history.h"
+#include "little_endian.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -37,15 +38,6 @@ constexpr size_t kMostPieces = (65535 - 4) / kPieceEntry;
 // A last block with nothing in it (fixed codes, at once the end of block), as
 // deflate writes when it finishes without input.
 constexpr char kEmptyLastBlock[2] = {'\x03', '\x00'};
-
-void put32(std::string& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
-}
-
-uint32_t get32(const unsigned char* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-         uint32_t{bytes[3]} << 24;
-}
 
 // What one thread takes in about a millisecond, about the cost of starting
 // a few helpers: taking checksums, inflating and compressing.
@@ -219,24 +211,22 @@ std::optional<std::string> gzipPieces(const std::vector<std::string_view>& parts
   out.push_back('\0');       // no level hint
   out.push_back('\3');       // Unix
   const size_t extra = 4 + listSize;
-  out.push_back(static_cast<char>(extra & 0xff));
-  out.push_back(static_cast<char>(extra >> 8));
+  putLittleEndian(out, extra, 2);
   out.push_back(static_cast<char>(kListId[0]));
   out.push_back(static_cast<char>(kListId[1]));
-  out.push_back(static_cast<char>(listSize & 0xff));
-  out.push_back(static_cast<char>(listSize >> 8));
+  putLittleEndian(out, listSize, 2);
   uLong crc = 0;
   for (const Piece& piece : pieces) {
-    put32(out, static_cast<uint32_t>(packedBytes(piece).size()));
-    put32(out, static_cast<uint32_t>(piece.size));
+    putLittleEndian(out, packedBytes(piece).size(), 4);
+    putLittleEndian(out, piece.size, 4);
     crc = crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size));
   }
   for (Piece& piece : pieces) {
     out += packedBytes(piece);
     piece.packed = Bytes();
   }
-  put32(out, static_cast<uint32_t>(crc));
-  put32(out, static_cast<uint32_t>(plainSize));
+  putLittleEndian(out, crc, 4);
+  putLittleEndian(out, plainSize, 4);
   return out;
 }
 
@@ -257,9 +247,9 @@ std::optional<Listed> listedPieces(std::string_view data, size_t limit) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   if (data.size() < 18 || bytes[0] != 0x1f || bytes[1] != 0x8b || bytes[2] != 8 || bytes[3] != 4)
     return {};
-  const size_t extra = size_t{bytes[10]} | size_t{bytes[11]} << 8;
+  const size_t extra = littleEndian(data, 10, 2);
   if (extra < 4 || bytes[12] != kListId[0] || bytes[13] != kListId[1]) return {};
-  const size_t listSize = size_t{bytes[14]} | size_t{bytes[15]} << 8;
+  const size_t listSize = littleEndian(data, 14, 2);
   if (listSize + 4 != extra || listSize == 0 || listSize % kPieceEntry != 0 ||
       12 + extra > data.size())
     return {};
@@ -268,14 +258,15 @@ std::optional<Listed> listedPieces(std::string_view data, size_t limit) {
   listed.spans.resize(count);
   size_t from = 12 + extra, at = 0;
   for (size_t i = 0; i < count; ++i) {
-    const unsigned char* entry = bytes + 16 + i * kPieceEntry;
-    listed.spans[i] = {from, get32(entry), at, get32(entry + 4)};
+    const size_t entry = 16 + i * kPieceEntry;
+    listed.spans[i] = {from, littleEndian(data, entry, 4), at, littleEndian(data, entry + 4, 4)};
     from += listed.spans[i].packed;
     at += listed.spans[i].plain;
     if (listed.spans[i].packed == 0 || from > data.size() || at > limit) return {};
   }
-  if (from + 8 > data.size() || get32(bytes + from + 4) != static_cast<uint32_t>(at)) return {};
-  listed.crc = get32(bytes + from);
+  if (from + 8 > data.size() || littleEndian(data, from + 4, 4) != static_cast<uint32_t>(at))
+    return {};
+  listed.crc = static_cast<uint32_t>(littleEndian(data, from, 4));
   listed.plain = at;
   return listed;
 }
