@@ -82,10 +82,7 @@ int run(const std::vector<std::string>& arguments) {
       unreleased.clear();
     };
   };
-  if (request.stored) {
-    writeAll(1, request.stored->view(), release(*request.stored));
-    writeAll(1, "\n");
-  } else if (request.parts) {
+  if (request.parts) {
     if (request.held) writeAll(1, *request.parts, release(*request.held));
     else writeAll(1, *request.parts);
     writeAll(1, "\n");

@@ -244,12 +244,16 @@ void branchOverview(Request& request, bool reuse) {
       entry = gunzip(packed, kCacheEntryLimit);
     }
   if (entry) {
+    const auto borrowed = [](std::string_view elements) {
+      return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, elements)};
+    };
     const std::string_view whole = entry->view();
     const size_t newline = whole.find('\n');
     if (newline != std::string_view::npos && whole.substr(0, newline) == header &&
         newline + 1 < whole.size()) {
       entry->dropFront(newline + 1);
-      request.stored = std::move(entry);
+      request.parts = borrowed(entry->view());
+      request.held = std::move(entry);
       return;
     }
     const std::string_view body =
@@ -257,9 +261,6 @@ void branchOverview(Request& request, bool reuse) {
     saved = readStoredOverview(body);
     if (saved && saved->Tip == tip) {
       // Same commits, files and timeline; only the header fields may differ.
-      const auto borrowed = [](std::string_view elements) {
-        return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, elements)};
-      };
       request.parts = encodeParts(result, {borrowed(saved->Timeline), borrowed(saved->Commits),
                                            borrowed(saved->Files)});
       request.held = std::move(entry);

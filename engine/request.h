@@ -23,9 +23,8 @@ struct Request {
   std::vector<std::string> arguments;
   Git git;
   Result result;
-  std::optional<Bytes> stored;  // a stored answer, written instead of `result` when set
-  // An answer in parts, written in order like `stored`; their views point
-  // into `held` (or outlive the request).
+  // An answer in parts, written in order instead of `result` when set; their
+  // views point into `held` (or outlive the request).
   std::optional<EncodedPieces> parts;
   std::optional<Bytes> held;
   // Waits for the repository checks that run alongside the command and throws
