@@ -118,9 +118,7 @@ bool sameAscii(const QString& text, std::string_view bytes) {
 // Whether `text` is the UTF-8 `bytes` decoded.
 bool sameText(const QString& text, std::string_view bytes) {
   if (sameAscii(text, bytes)) return true;
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return !ascii && text == QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+  return !isAscii(bytes) && text == QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 // Each record marks the required fields it has met in the bits of `seen`.
@@ -375,11 +373,7 @@ QStringList timelineOf(const std::vector<std::string_view>& ids,
                        const std::vector<std::string_view>& hashes, QList<Commit>& commits) {
   QStringList timeline(qsizetype(ids.size()));
   size_t next = 0;
-  bool ascii = true;  // of ids[next]
-  const auto isAscii = [](std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
-  if (!ids.empty()) ascii = isAscii(ids[0]);
+  bool ascii = ids.empty() || isAscii(ids[0]);  // of ids[next]
   // The walk reads every commit's id as sent, each apart in the parse's
   // texts; the ids ahead are fetched while one is compared.
   constexpr size_t kAhead = 8;
@@ -626,10 +620,7 @@ std::vector<size_t> piecesOf(std::string_view list) {
 class ChainIds {
  public:
   explicit ChainIds(const std::vector<std::string_view>& ids) : ids_(ids) {
-    const bool ascii = std::all_of(ids.begin(), ids.end(), [](std::string_view id) {
-      return std::all_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    });
-    if (!ascii) return;
+    if (!std::all_of(ids.begin(), ids.end(), isAscii)) return;
     size_t size = 16;
     while (size < 2 * ids.size()) size *= 2;
     slots_.assign(size, -1);

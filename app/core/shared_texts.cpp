@@ -19,12 +19,6 @@ uint64_t hashOf(std::string_view bytes) {
   return h ^ (h >> 32);
 }
 
-bool isAscii(std::string_view bytes) {
-  for (const char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 QString SharedTexts::get(std::string_view bytes) {

@@ -12,6 +12,13 @@
 #include <string_view>
 #include <vector>
 
+// Whether every byte of `bytes` is ASCII.
+inline bool isAscii(std::string_view bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 class SharedTexts {
  public:
   // `compose`: store the NFC form (for names that rankings compare).
