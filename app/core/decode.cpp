@@ -364,6 +364,17 @@ ModuleGraph Decoder::graph(dom::element value) {
   return g;
 }
 
+// A chain commit's parent text becomes its parent's id, when they match.
+void shareParent(Commit& commit, const QString& parent) {
+  if (!commit.Parents.isSharedWith(parent) && commit.Parents == parent) commit.Parents = parent;
+}
+
+// The timeline's entries from `from` on, which no commit matched, decoded as sent.
+void decodeUnmatched(QStringList& timeline, const std::vector<std::string_view>& ids, size_t from) {
+  for (size_t entry = from; entry < ids.size(); ++entry)
+    timeline[qsizetype(entry)] = QString::fromUtf8(ids[entry].data(), qsizetype(ids[entry].size()));
+}
+
 // The first-parent chain runs through the commits in the timeline's order,
 // newest first: its ids become the timeline's entries, and each chain
 // commit's parent text becomes the entry before it. Entries past the last
@@ -382,15 +393,11 @@ QStringList timelineOf(const std::vector<std::string_view>& ids,
     Commit& commit = commits[i];
     if (hashes[size_t(i)] != ids[next] && (ascii || !sameText(commit.Hash, ids[next]))) continue;
     timeline[qsizetype(next)] = commit.Hash;
-    if (next > 0) {
-      const QString& parent = timeline[qsizetype(next - 1)];
-      if (!commit.Parents.isSharedWith(parent) && commit.Parents == parent) commit.Parents = parent;
-    }
+    if (next > 0) shareParent(commit, timeline[qsizetype(next - 1)]);
     ++next;
     if (next < ids.size()) ascii = isAscii(ids[next]);
   }
-  for (; next < ids.size(); ++next)
-    timeline[qsizetype(next)] = QString::fromUtf8(ids[next].data(), qsizetype(ids[next].size()));
+  decodeUnmatched(timeline, ids, next);
   return timeline;
 }
 
@@ -752,14 +759,11 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
         Commit& commit = out[chain[entry]];
         if (chain[entry] < begin || chain[entry] >= end) continue;
         entries[entry] = commit.Hash;
-        if (entry == 0) continue;
-        const QString& parent = out[chain[entry - 1]].Hash;
-        if (!commit.Parents.isSharedWith(parent) && commit.Parents == parent) commit.Parents = parent;
+        if (entry > 0) shareParent(commit, out[chain[entry - 1]].Hash);
       }
     });
     crew.finish();
-    for (size_t entry = chain.size(); entry < ids.size(); ++entry)
-      entries[entry] = QString::fromUtf8(ids[entry].data(), qsizetype(ids[entry].size()));
+    decodeUnmatched(timeline, ids, chain.size());
     r.Commits = std::move(commits);
     r.Timeline = std::move(timeline);
   };
