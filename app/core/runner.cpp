@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QProcess>
-#include <QThreadPool>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,7 +112,6 @@ Report fetch(const QStringList& arguments, const Task& task, const ProgressCallb
   Fetched fetched = fetchHeld(arguments, task, progress);
   // Freeing a long answer and its parse buffers takes tens of milliseconds,
   // which the report need not wait for.
-  if (fetched.held)
-    threadPool(Pool::Compute).start([held = std::move(fetched.held)]() mutable { held.reset(); });
+  releaseAside(std::move(fetched.held));
   return std::move(fetched.report);
 }

@@ -146,8 +146,7 @@ void Store::load(const QString& path, const QString& branch, bool refresh, bool 
           auto index = std::make_shared<const Index>(fetched.report);
           // Freeing the answer slows the index's own allocations down by a
           // third, so it waits for the index, and then goes to a worker.
-          if (fetched.held)
-            threadPool(Pool::Compute).start([held = std::move(fetched.held)]() mutable { held.reset(); });
+          releaseAside(std::move(fetched.held));
           return Loaded{root, std::move(fetched.report), std::move(index)};
         });
       },
@@ -205,7 +204,7 @@ void Store::applyLoad(const Loaded& loaded, const QString& branch, bool refresh,
   setRecent(recent);
   // Writing the settings file takes milliseconds the report need not wait for.
   saveRecentSoon();
-  threadPool(Pool::Compute).start([previous = std::move(previous)]() mutable { previous.reset(); });
+  releaseAside(std::move(previous));
 }
 
 void Store::drain() {

@@ -86,3 +86,7 @@ void prepareComputeThreads() {
       });
   });
 }
+
+void releaseAside(std::shared_ptr<const void> held) {
+  if (held) threadPool(Pool::Compute).start([held = std::move(held)]() mutable { held.reset(); });
+}

@@ -5,6 +5,8 @@
 // application waits for their work before it goes. Compute's threads stay once
 // started, so work split over them never waits for threads to be made.
 
+#include <memory>
+
 class QThreadPool;
 
 enum class Pool { Engine, Compute };
@@ -15,3 +17,7 @@ QThreadPool& threadPool(Pool pool);
 // first work split over them (a first decode would otherwise take three times
 // as long); once per process. Returns at once; the threads hold no work.
 void prepareComputeThreads();
+
+// Lets go of `held` on a Compute worker: freeing something large takes time
+// the caller need not wait for. Nothing happens for null.
+void releaseAside(std::shared_ptr<const void> held);
