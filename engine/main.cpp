@@ -72,18 +72,16 @@ int run(const std::vector<std::string>& arguments) {
   // (while the reader takes the rest), not all at the end, unless the answer
   // is still being stored from: then the ones written so far go once it is.
   std::vector<std::string_view> unreleased;
-  const auto release = [&](Bytes& buffer) {
-    return [&, target = &buffer](std::string_view written) {
-      unreleased.push_back(written);
-      if (request.storing.valid() &&
-          request.storing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-      for (const std::string_view part : unreleased) target->release(part);
-      unreleased.clear();
-    };
+  const auto release = [&](std::string_view written) {
+    unreleased.push_back(written);
+    if (request.storing.valid() &&
+        request.storing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+    for (const std::string_view part : unreleased) request.held->release(part);
+    unreleased.clear();
   };
   if (request.parts) {
-    if (request.held) writeAll(1, *request.parts, release(*request.held));
+    if (request.held) writeAll(1, *request.parts, release);
     else writeAll(1, *request.parts);
     writeAll(1, "\n");
   } else {
