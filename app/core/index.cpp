@@ -58,9 +58,7 @@ struct Ranked {
     };
     for (const QChar c : text) {
       if (at >= sizeof bytes) break;
-      const char16_t unit = c.unicode();
-      // The rank compareCodePoints gives a unit.
-      const char32_t v = unit < 0xD800 ? unit : unit >= 0xE000 ? unit - 0x800 : unit + 0x2000;
+      const char32_t v = codePointRank(c.unicode());
       if (v < 0x80) {
         put(v);
       } else if (v < 0x800) {

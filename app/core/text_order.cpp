@@ -8,14 +8,6 @@ bool surelyComposed(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x300; });
 }
 
-// UTF-16 order differs from code-point order only where a surrogate meets a
-// unit from U+E000 up; shifting both ranges restores code-point order.
-char32_t rank(char16_t unit) {
-  if (unit < 0xD800) return unit;
-  if (unit >= 0xE000) return unit - 0x800;
-  return unit + 0x2000;
-}
-
 }  // namespace
 
 QString composed(const QString& text) {
@@ -28,7 +20,7 @@ int compareCodePoints(QStringView a, QStringView b) {
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t x = a[i].unicode();
     const char16_t y = b[i].unicode();
-    if (x != y) return rank(x) < rank(y) ? -1 : 1;
+    if (x != y) return codePointRank(x) < codePointRank(y) ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
