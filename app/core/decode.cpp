@@ -2,6 +2,7 @@
 
 #include "core/crew.h"
 #include "core/error.h"
+#include "core/memory_pages.h"
 #include "core/processors.h"
 #include "core/shared_texts.h"
 
@@ -454,10 +455,10 @@ constexpr size_t kLongAnswer = size_t(8) << 20;
 
 // Asks for huge pages on the whole 2 MB pages inside a fresh buffer.
 void preferHugePages(const void* start, size_t bytes) {
-  constexpr uintptr_t page = uintptr_t(2) << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  const uintptr_t base = reinterpret_cast<uintptr_t>(start);
+  const PageSpan pages = wholePages(base, base + bytes, uintptr_t(2) << 20);
+  if (pages.end > pages.begin)
+    madvise(reinterpret_cast<void*>(pages.begin), pages.end - pages.begin, MADV_HUGEPAGE);
 }
 
 // A fresh parser for `size` bytes. A long answer's parse writes tens of
@@ -475,16 +476,9 @@ void prepare(dom::parser& parser, size_t size) {
 // Faults in [from, to) of a buffer at once, in whole pages, so the parse
 // finds them ready. Says false when the kernel cannot.
 bool populate(void* start, size_t from, size_t to) {
-#ifdef MADV_POPULATE_WRITE
-  constexpr uintptr_t page = 4096;
   const uintptr_t base = reinterpret_cast<uintptr_t>(start);
-  const uintptr_t begin = (base + from + page - 1) & ~(page - 1);
-  const uintptr_t end = (base + to) & ~(page - 1);
-  return end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
-#else
-  (void)start, (void)from, (void)to;
-  return false;
-#endif
+  const PageSpan pages = wholePages(base + from, base + to);
+  return populateWrite(pages.begin, pages.end);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/progress_reader.h"
 
-#include <simdjson.h>
+#include "core/memory_pages.h"
 
-#include <sys/mman.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,14 +19,8 @@ constexpr uintptr_t kFaultStep = uintptr_t(1) << 20;
 // Faults in the whole pages of [from, to) as if written, in steps, until
 // asked to stop or the range is gone (the buffer moved on).
 void faultIn(uintptr_t from, uintptr_t to, const std::stop_token& stop) {
-#ifdef MADV_POPULATE_WRITE
-  for (uintptr_t at = from; at < to && !stop.stop_requested(); at += kFaultStep) {
-    const uintptr_t end = std::min(to, at + kFaultStep);
-    if (madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE) != 0) return;
-  }
-#else
-  (void)from, (void)to, (void)stop;
-#endif
+  for (uintptr_t at = from; at < to && !stop.stop_requested(); at += kFaultStep)
+    if (!populateWrite(at, std::min(to, at + kFaultStep))) return;
 }
 
 }  // namespace
@@ -62,11 +56,10 @@ void ProgressReader::grow(qsizetype more) {
   // touches nothing but page tables, wherever they went.
   for (std::jthread& thread : faulting_) thread.request_stop();
   buffer_.reserve(std::max(2 * buffer_.capacity(), buffer_.size() + more));
-  constexpr uintptr_t page = 4096;
   const uintptr_t base = reinterpret_cast<uintptr_t>(buffer_.constData());
-  const uintptr_t from = (base + uintptr_t(buffer_.size()) + page - 1) & ~(page - 1);
-  const uintptr_t to = (base + uintptr_t(buffer_.capacity())) & ~(page - 1);
-  if (to > from) faulting_.emplace_back([from, to](std::stop_token stop) { faultIn(from, to, stop); });
+  const PageSpan pages = wholePages(base + uintptr_t(buffer_.size()), base + uintptr_t(buffer_.capacity()));
+  if (pages.end > pages.begin)
+    faulting_.emplace_back([pages](std::stop_token stop) { faultIn(pages.begin, pages.end, stop); });
 }
 
 QByteArray ProgressReader::takeRest() {
