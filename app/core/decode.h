@@ -6,10 +6,10 @@
 // Texts are kept as sent, except author names, which are composed (NFC) so
 // that rankings by author do not depend on how a name was typed; paths stay
 // byte-exact because they go back to git. Repeated texts (paths, ids,
-// authors) share one copy. An answer of half a megabyte or more has its
-// commit list parsed and decoded in pieces side by side, and a longer
-// history's commits are decoded on up to eight threads; the call returns
-// when all are done.
+// authors) share one copy. An answer of half a megabyte up to 8 MB has its
+// commit list parsed and decoded in pieces side by side; a longer answer
+// with 8,192 commits or more decodes them on up to eight threads once it is
+// parsed. The call returns when all are done.
 
 #include "core/records.h"
 
