@@ -1,5 +1,6 @@
 #include "continued_files.h"
 
+#include "cache.h"
 #include "fields.h"
 #include "json_writer.h"
 #include "snapshot.h"
@@ -9,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -118,11 +120,9 @@ struct Changed {
   std::string id;
 };
 
-// The entries that differ between the two trees, in path order.
-std::optional<std::vector<Changed>> changedEntries(const Git& git, const std::string& from,
-                                                   const std::string& to) {
-  const std::string raw = git.run({"diff-tree", "-r", "-z", "--no-renames", "--no-abbrev",
-                                   "--ignore-submodules=none", from, to, "--"});
+// The entries that differ between the two trees, in path order, as listed.
+std::optional<std::vector<Changed>> changedEntries(Git::Started& listing) {
+  const std::string raw = listing.text();
   std::vector<Changed> changes;
   const std::vector<std::string_view> items = splitNul(raw);
   for (size_t i = 0; i < items.size(); ++i) {
@@ -156,8 +156,16 @@ struct Measured {
   std::exception_ptr failure;  // what ended the measuring, raised only when it is used
 };
 
-// Measures the entries the changes leave, by gits already started.
-void measure(Measured& out, Git::Stream& sizer, LineCounter& counter) {
+// What is measured before the stored entry is known to continue: a forward
+// tip seldom changes more, a rewritten branch may change a whole tree.
+constexpr size_t kMeasuredAhead = 64;
+constexpr int64_t kCountedAhead = int64_t{4} << 20;  // bytes of blobs to count
+
+// Measures the entries the changes leave: their sizes by a git already
+// started, their line counts from the cache (asked meanwhile) or read. Many
+// changes, or many bytes to read, are measured only once `wanted` says so.
+void measure(Measured& out, const Git& git, Git::Stream& sizer,
+             const std::function<bool()>& wanted) {
   std::vector<const Changed*> kept;
   std::string ids;
   for (const Changed& change : out.changes) {
@@ -165,6 +173,13 @@ void measure(Measured& out, Git::Stream& sizer, LineCounter& counter) {
     kept.push_back(&change);
     if (change.mode != "160000") ids += change.id + '\n';
   }
+  if (kept.size() > kMeasuredAhead && !wanted()) return;
+  // Any regular file may turn out countable once its size is known.
+  std::vector<File> regular;
+  for (const Changed* change : kept)
+    if (File file = treeEntry(change->mode, change->id, 0, change->path); file.Lines == 0)
+      regular.push_back(std::move(file));
+  auto cached = std::async(std::launch::async, [&regular] { return knownLines(regular); });
   // Sizes of the blobs, in input order; a submodule's commit has none.
   std::vector<int64_t> sizes;
   sizer.child().feed(ids);
@@ -188,7 +203,13 @@ void measure(Measured& out, Git::Stream& sizer, LineCounter& counter) {
     files.push_back(treeEntry(change->mode, change->id, size, change->path));
   }
   if (next != sizes.size()) return;
-  for (const auto& [id, lines] : counter.measure(files)) out.counted.emplace_back(id, lines);
+  const LineCounts known = cached.get();
+  int64_t unread = 0;
+  for (const File& file : files)
+    if (file.Lines == 0 && !known.contains(file.ID)) unread += file.Size;
+  if (unread > kCountedAhead && !wanted()) return;
+  LineCounter counter(git);
+  for (const auto& [id, lines] : counter.measure(files, known)) out.counted.emplace_back(id, lines);
   out.added = std::move(files);
 }
 
@@ -197,24 +218,30 @@ void measure(Measured& out, Git::Stream& sizer, LineCounter& counter) {
 struct FileChanges::State {
   State(const Git& git, const std::string& savedTip, const std::string& tip,
         std::function<bool()> wanted)
-      : sizer(git, {"cat-file", "--batch-check"}, Child::Fed{}),
-        counter(git),
-        // Listed and measured on a thread of their own: they need nothing stored.
-        ready(std::async(std::launch::async, [this, &git, savedTip, tip,
+      // Listed and measured on a thread of their own: they need nothing stored.
+      : ready(std::async(std::launch::async, [&git, savedTip, tip,
                                               wanted = std::move(wanted)]() -> std::optional<Measured> {
-          auto changes = changedEntries(git, savedTip, tip);
-          if (!changes || !wanted()) return {};
+          // The listing first: the measuring waits for it.
+          Git::Started listing(git, {"diff-tree", "-r", "-z", "--no-renames", "--no-abbrev",
+                                     "--ignore-submodules=none", savedTip, tip, "--"});
           Measured out;
-          out.changes = std::move(*changes);
+          std::optional<Git::Stream> sizer;
           try {
-            measure(out, sizer, counter);
+            sizer.emplace(git, std::vector<std::string>{"cat-file", "--batch-check"}, Child::Fed{});
+          } catch (...) {
+            out.failure = std::current_exception();
+          }
+          auto changes = changedEntries(listing);
+          if (!changes) return {};
+          out.changes = std::move(*changes);
+          if (out.failure) return out;
+          try {
+            measure(out, git, *sizer, wanted);
           } catch (...) {
             out.failure = std::current_exception();
           }
           return out;
         })) {}
-  Git::Stream sizer;
-  LineCounter counter;
   std::future<std::optional<Measured>> ready;
 };
 

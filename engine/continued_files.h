@@ -22,8 +22,8 @@ struct ContinuedFiles {
 };
 
 // The changes from a stored tip to a new one, asked of git as soon as both
-// are known, and the gits that measure the new entries, started at once. The
-// entries are measured only if `wanted` (asked on another thread) says so.
+// are known, and the new entries measured as soon as they are listed: a few
+// at once, more only once `wanted` (asked on another thread) says so.
 class FileChanges {
  public:
   FileChanges(const Git& git, const std::string& savedTip, const std::string& tip,

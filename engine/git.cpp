@@ -132,7 +132,8 @@ Git::Outcome Git::capture(const std::vector<std::string>& arguments) const {
   return Started(*this, arguments).outcome();
 }
 
-Git::Started::Started(const Git& git, const std::vector<std::string>& arguments) {
+Git::Started::Started(const Git& git, const std::vector<std::string>& arguments)
+    : blob_(arguments.size() >= 2 && arguments[0] == "cat-file" && arguments[1] == "blob") {
   try {
     child_.emplace(git.command(arguments), "", OutputMode::Pipe, ErrorMode::Collect);
   } catch (const Failure& failure) {
@@ -150,12 +151,15 @@ Git::Outcome Git::Started::outcome() {
   return {status, std::move(output), child_->errorText()};
 }
 
+std::string Git::Started::text() {
+  Outcome done = outcome();
+  if (done.status != 0) throw Failure(done.error);
+  if (!blob_ && !done.output.empty() && done.output.back() == '\n') done.output.pop_back();
+  return std::move(done.output);
+}
+
 std::string Git::run(const std::vector<std::string>& arguments) const {
-  Outcome outcome = capture(arguments);
-  if (outcome.status != 0) throw Failure(outcome.error);
-  const bool blob = arguments.size() >= 2 && arguments[0] == "cat-file" && arguments[1] == "blob";
-  if (!blob && !outcome.output.empty() && outcome.output.back() == '\n') outcome.output.pop_back();
-  return std::move(outcome.output);
+  return Started(*this, arguments).text();
 }
 
 bool Git::succeeds(const std::vector<std::string>& arguments) const {

@@ -48,15 +48,19 @@ class Git {
 
   // A captured run started now and collected later by outcome(), on the
   // thread that started it; meanwhile git writes into its pipes, so it suits
-  // runs that say little. outcome() throws what capture() would.
+  // runs that say little (one that says more waits until it is read). Gone
+  // uncollected, it stops git. outcome() throws what capture() would, text()
+  // what run() would, and gives what run() gives.
   class Started {
    public:
     Started(const Git& git, const std::vector<std::string>& arguments);
     Outcome outcome();
+    std::string text();
 
    private:
     std::optional<Child> child_;
     std::string failure_;  // why it could not start
+    bool blob_ = false;    // "cat-file blob": its last line feed is content
   };
 
   // Status-only run: true when git exits 0, false when it fails or cannot start.

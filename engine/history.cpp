@@ -79,15 +79,40 @@ std::vector<std::string> logArguments() {
           "--format=@%x00%H%x00%aN <%aE>%x00%s%x00%P%x00%ct", "--numstat", "-z", "-M"};
 }
 
-std::vector<Commit> history(const Git& git, std::string input,
-                            const std::vector<std::string>& revisions) {
+namespace {
+
+std::vector<std::string> historyArguments(const std::vector<std::string>& revisions) {
   std::vector<std::string> arguments = logArguments();
   arguments.insert(arguments.end(), revisions.begin(), revisions.end());
   arguments.push_back("--");
-  Git::Stream stream(git, arguments, std::move(input));
+  return arguments;
+}
+
+std::vector<Commit> readAll(Git::Stream& stream) {
   std::vector<Commit> commits = readHistory(stream.reader());
   stream.finish();
   return commits;
+}
+
+}  // namespace
+
+std::vector<Commit> history(const Git& git, std::string input,
+                            const std::vector<std::string>& revisions) {
+  Git::Stream stream(git, historyArguments(revisions), std::move(input));
+  return readAll(stream);
+}
+
+StartedHistory::StartedHistory(const Git& git, const std::vector<std::string>& revisions) {
+  try {
+    stream_.emplace(git, historyArguments(revisions), "");
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+std::vector<Commit> StartedHistory::commits() {
+  if (failure_) std::rethrow_exception(failure_);
+  return readAll(*stream_);
 }
 
 size_t usableProcessors() {

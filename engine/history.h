@@ -7,7 +7,9 @@
 #include "process.h"
 #include "result.h"
 
+#include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,19 @@ std::vector<std::string> logArguments();
 // Fails "exit status N" when git fails, or with the read error's text.
 std::vector<Commit> history(const Git& git, std::string input,
                             const std::vector<std::string>& revisions);
+
+// A history read started now and read later by commits(), on the thread that
+// started it: meanwhile git writes what the pipe holds and then waits. Gone
+// unread, it stops git. commits() throws what history() would, once only.
+class StartedHistory {
+ public:
+  StartedHistory(const Git& git, const std::vector<std::string>& revisions);
+  std::vector<Commit> commits();
+
+ private:
+  std::optional<Git::Stream> stream_;
+  std::exception_ptr failure_;  // why it could not start
+};
 
 // The parser of the NUL-separated record stream.
 std::vector<Commit> readHistory(Reader& reader);

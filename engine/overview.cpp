@@ -112,8 +112,10 @@ std::optional<EncodedPieces> continuedTimeline(const StoredOverview& saved,
                        EncodedPiece(encodeElements(ids))};
 }
 
-// Whether a stored entry of `savedTip` continues into `tip`, and the files
-// changed between them: asked of git at once, before the answer is needed.
+// Whether a stored entry of `savedTip` continues into `tip`, and what the
+// answer then takes from git: the files changed between them, the new commits
+// and the first-parent line since. All asked at once, before they are known to
+// be needed; what is not read is stopped when this goes.
 struct Continuation {
   Continuation(const Git& git, const std::string& savedTip, const std::string& tip)
       : savedTip(savedTip),
@@ -132,22 +134,19 @@ struct Continuation {
               [ancestor = ancestor, sameMailmap = sameMailmap] {
                 return both(ancestor, sameMailmap);
               }),
-        // The new commits and first-parent line, read once the entry is known
-        // to continue.
-        commits(std::async(std::launch::async,
-                           [&git, range = savedTip + ".." + tip, ancestor = ancestor,
-                            sameMailmap = sameMailmap]() -> std::string {
-                             return both(ancestor, sameMailmap)
-                                        ? encodeElements(history(git, "", {range}))
-                                        : "";
-                           })),
-        line(std::async(std::launch::async, [&git, range = savedTip + ".." + tip,
-                                             ancestor = ancestor, sameMailmap = sameMailmap] {
-          return both(ancestor, sameMailmap)
-                     ? git.run({"rev-list", "--first-parent", "--reverse", "--parents", range})
-                     : "";
-        })) {}
+        // Their output does not depend on the ancestry: it waits in the pipes
+        // until it is read. (For a tip that is no descendant the range can be
+        // a whole history, never read then.)
+        commits(std::in_place, git, std::vector<std::string>{savedTip + ".." + tip}),
+        line(std::in_place, git,
+             std::vector<std::string>{"rev-list", "--first-parent", "--reverse", "--parents",
+                                      savedTip + ".." + tip}) {}
   bool holds() const { return both(ancestor, sameMailmap); }
+  // Stops the gits whose answers only a continuing entry reads.
+  void drop() {
+    commits.reset();
+    line.reset();
+  }
   // The mailmap counts only after the ancestry. Each thread asks its own copies.
   static bool both(const std::shared_future<bool>& ancestor,
                    const std::shared_future<bool>& sameMailmap) {
@@ -157,8 +156,9 @@ struct Continuation {
   const std::string savedTip;
   std::shared_future<bool> sameMailmap, ancestor;
   FileChanges files;
-  std::future<std::string> commits;  // encoded elements
-  std::future<std::string> line;
+  // Read on the thread that made this, once only.
+  std::optional<StartedHistory> commits;
+  std::optional<Git::Started> line;
 };
 
 // Enough of a stored entry's start to hold its header line's tip.
@@ -274,6 +274,7 @@ void branchOverview(Request& request, bool reuse) {
     if (continues()) {
       revision = saved->Tip + ".." + tip;
     } else {
+      if (ahead) ahead->drop();
       saved.reset();
       entry.reset();
     }
@@ -308,9 +309,6 @@ void branchOverview(Request& request, bool reuse) {
     reachable.emplace(git, std::vector<std::string>{"rev-list", tip, "--"});
     firstParents.emplace(git, std::vector<std::string>{"rev-list", "--first-parent", tip});
   }
-  // The timeline of a forward read is listed while its commits are read.
-  std::future<std::optional<EncodedPieces>> continued;
-  if (saved) continued = async([&] { return continuedTimeline(*saved, ahead->line.get()); });
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
@@ -338,8 +336,8 @@ void branchOverview(Request& request, bool reuse) {
     for (std::string& piece : pieces) commits.emplace_back(std::move(piece));
   } else {
     reachable.reset();  // not needed after all: stop listing
-    commits.emplace_back(saved ? ahead->commits.get()
-                               : encodeElements(history(git, "", {revision})));
+    commits.emplace_back(encodeElements(saved ? ahead->commits->commits()
+                                              : history(git, "", {revision})));
   }
   reachable.reset();
   if (firstParents) {
@@ -347,7 +345,7 @@ void branchOverview(Request& request, bool reuse) {
     std::reverse(result.Timeline.begin(), result.Timeline.end());  // oldest first
     firstParents.reset();
   }
-  if (continued.valid()) timeline = continued.get();
+  if (saved) timeline = continuedTimeline(*saved, ahead->line->text());
   if (!whole && !timeline)
     result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
   // The line is a part of its own, so that a later forward read, which keeps

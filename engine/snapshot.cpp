@@ -95,16 +95,20 @@ class BlobCounter {
       size_t next = 0;
       while (true) {
         std::vector<Asked> batch;
+        bool last = false;
         {
           std::unique_lock guard(lock_);
           changed_.wait(guard, [&] { return queue_.size() > next || closed_; });
           if (queue_.size() == next) break;
           batch.assign(queue_.begin() + ptrdiff_t(next), queue_.end());
           next = queue_.size();
+          last = closed_;
         }
         std::string input;
         for (const Asked& asked : batch) input += asked.id + '\n';
         stream.child().feed(input);
+        // Nothing more will be asked: git ends as soon as it has answered.
+        if (last) stream.child().endInput();
         for (const Asked& asked : batch) {
           if (!readObject(stream.reader(), object)) {
             stream.finish();
@@ -153,14 +157,10 @@ struct Pending {
   std::vector<std::pair<size_t, size_t>> copies;  // (later file, first file)
 };
 
-// Lines of listed files from the cache (unless not `cached`), or asked of the
-// counter for the first file of each blob id not known yet. Returns how many it asked.
-size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter, Pending& pending,
-              bool cached = true) {
-  // The counts' keys are views of this chunk's ids.
-  const std::vector<File> chunk =
-      cached ? std::vector<File>(files.begin() + ptrdiff_t(from), files.end()) : std::vector<File>();
-  const LineCounts known = cached ? knownLines(chunk) : LineCounts();
+// Lines of listed files from `known`, or asked of the counter for the first
+// file of each blob id not known yet. Returns how many it asked.
+size_t ask(std::vector<File>& files, size_t from, const LineCounts& known, BlobCounter& counter,
+           Pending& pending) {
   std::vector<BlobCounter::Asked> asked;
   for (size_t i = from; i < files.size(); ++i) {
     File& file = files[i];
@@ -177,6 +177,15 @@ size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter, Pendi
   const size_t count = asked.size();
   counter.ask(std::move(asked));
   return count;
+}
+
+// The same with the counts the cache knows (unless not `cached`).
+size_t lookUp(std::vector<File>& files, size_t from, BlobCounter& counter, Pending& pending,
+              bool cached = true) {
+  // The counts' keys are views of this chunk's ids.
+  const std::vector<File> chunk =
+      cached ? std::vector<File>(files.begin() + ptrdiff_t(from), files.end()) : std::vector<File>();
+  return ask(files, from, cached ? knownLines(chunk) : LineCounts(), counter, pending);
 }
 
 // The counts read, given to their files and to the later files of the same
@@ -275,15 +284,13 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
   return files;
 }
 
-LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter>(git)) {
-  counter_->start();
-}
+LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter>(git)) {}
 
 LineCounter::~LineCounter() = default;
 
-LineCounts LineCounter::measure(std::vector<File>& files) {
+LineCounts LineCounter::measure(std::vector<File>& files, const LineCounts& known) {
   Pending pending;
-  lookUp(files, 0, *counter_, pending);
+  ask(files, 0, known, *counter_, pending);
   LineCounts kept;
   settleCounts(files, *counter_, pending, &kept);
   return kept;

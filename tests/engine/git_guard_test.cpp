@@ -242,9 +242,14 @@ TEST(WorkingTreeMailmap, OneThatIsNotARegularFileEndsTheRunAtOnce) {
   repo.write("a.txt", "alpha\n");
   repo.write("names", "Ada <ada@example.com>\n");
   const std::string tip = repo.commit("first");
+  // A stored overview to read forward from.
+  ASSERT_EQ(home.run({"overview", repo.root(), ""}).status, 0);
+  repo.write("b.txt", "beta\n");
+  repo.commit("second");
   const std::string mailmap = repo.root() + "/.mailmap";
   const std::vector<std::vector<std::string>> requests = {
-      {"index", repo.root()},           {"blame", repo.root(), tip, "a.txt"},
+      {"overview", repo.root(), ""},    {"index", repo.root()},
+      {"blame", repo.root(), tip, "a.txt"},
       {"show", repo.root(), tip, ""},   {"search", repo.root(), tip, "alpha"},
       {"deleted", repo.root(), tip, ""}, {"timeline", repo.root(), tip, "a.txt"}};
   ASSERT_EQ(::mkfifo(mailmap.c_str(), 0600), 0);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -351,6 +352,56 @@ TEST_F(Overview, AForwardTipsFilesAreTheStoredOnesWithItsChanges) {
     const std::string files = forward.out.substr(forward.out.find("\"Files\":["));
     EXPECT_NE(files.find("\"Path\":\"zz/new.txt\""), std::string::npos);
     EXPECT_EQ(files.find("\"Path\":\"a-b.txt\""), std::string::npos);
+  }
+}
+
+// What a forward read asks of git before it knows that the stored entry leads
+// to the tip is used only when it does: each way the tip can move, a long
+// answer or a tip the entry no longer leads to gives what a full read gives.
+TEST(OverviewForward, EveryWayTheTipMovesGivesTheFullReadsAnswer) {
+  const auto many = [](int count, int first) {
+    std::string s = "commit refs/heads/main\ncommitter A <a@x> " + std::to_string(1800000000 + first) +
+                    " +0000\ndata 4\nmany\nfrom refs/heads/main^0\n";
+    for (int i = first; i < first + count; ++i)
+      s += fileLine("100644", "many/f" + std::to_string(i) + ".txt", std::to_string(i) + " new\n");
+    return s + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const Repo&)> move;
+  };
+  const std::vector<Case> cases = {
+      {"one commit", [](const Repo& r) { r.fastImport(linearHistory(1, 31)); }},
+      // Its log and line fill their pipes before they are read.
+      {"3000 commits", [](const Repo& r) { r.fastImport(linearHistory(3000, 31)); }},
+      {"few new files", [&](const Repo& r) { r.fastImport(many(3, 0)); }},
+      {"many new files", [&](const Repo& r) { r.fastImport(many(150, 0)); }},
+      {"rewritten with a new file", [&](const Repo& r) {
+         r.git({"update-ref", "refs/heads/main", "main~3"});
+         r.fastImport(many(2, 500));
+       }},
+      // The range from the stored tip is the tip's whole history.
+      {"unrelated history", [](const Repo& r) {
+         Repo other;
+         other.fastImport(linearHistory(2500));
+         r.git({"fetch", "-q", other.root(), "+main:refs/heads/main"});
+       }},
+  };
+  for (const Case& c : cases) {
+    EngineHome home;
+    Repo repo;
+    repo.fastImport(linearHistory(30));
+    repo.git({"checkout", "-q", "-f", "main"});
+    const auto run = [&](const std::string& word) { return home.run({word, repo.root(), ""}); };
+    ASSERT_EQ(run("overview").status, 0) << c.name;
+    repo.git({"checkout", "-q", "--detach"});
+    c.move(repo);
+    repo.git({"checkout", "-q", "-f", "main"});
+    const Ran forward = run("overview");
+    EXPECT_EQ(forward.status, 0) << c.name << forward.err;
+    const Ran full = run("index");
+    EXPECT_EQ(resultLine(forward.out), resultLine(full.out)) << c.name;
+    EXPECT_EQ(summary(forward).tip, repo.head()) << c.name;
   }
 }
 
