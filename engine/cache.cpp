@@ -11,11 +11,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,7 +37,7 @@ enum class Journal {
 };
 
 // Opens the file and makes sure the tables exist; throws Failure.
-std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
+std::unique_ptr<Database> openFile(Journal journal) {
   auto db = std::make_unique<Database>(ensureSupportFolder() + "/index.sqlite", kBusyMilliseconds);
   // Larger pages take a megabyte overview in fewer steps; the size applies
   // to a new file (and to one compacted by clearing).
@@ -63,6 +65,51 @@ std::unique_ptr<Database> open(Journal journal = Journal::Kept) {
       "CREATE TABLE IF NOT EXISTS pieces(id INTEGER PRIMARY KEY,v BLOB);");
   create.commit();
   return db;
+}
+
+// Connections used in this run, free for the next use: opening one (the
+// file, its settings, a look at its tables) costs more than most lookups.
+struct Idle {
+  std::mutex lock;
+  std::vector<std::unique_ptr<Database>> connections;
+};
+
+Idle& idle() {
+  static Idle connections;
+  return connections;
+}
+
+// A connection for one user at a time. It goes back to the idle ones when
+// done, unless what it was used for failed: its state is then not known.
+class Connection {
+ public:
+  explicit Connection(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+  Connection(Connection&&) = default;
+  Connection& operator=(Connection&&) = delete;
+  ~Connection() {
+    if (!db_ || std::uncaught_exceptions() != exceptions_) return;
+    const std::lock_guard guard(idle().lock);
+    idle().connections.push_back(std::move(db_));
+  }
+  Database& operator*() const { return *db_; }
+  Database* operator->() const { return db_.get(); }
+
+ private:
+  std::unique_ptr<Database> db_;
+  int exceptions_ = std::uncaught_exceptions();
+};
+
+// An idle connection, or a new one; throws Failure.
+Connection open() {
+  {
+    const std::lock_guard guard(idle().lock);
+    if (!idle().connections.empty()) {
+      Connection kept(std::move(idle().connections.back()));
+      idle().connections.pop_back();
+      return kept;
+    }
+  }
+  return Connection(openFile(Journal::Kept));
 }
 
 // Adds line counts in the transaction at hand.
@@ -124,6 +171,10 @@ void silently(Work work) {
 std::string cachePath() {
   const std::string folder = supportFolder();
   return folder.empty() ? "" : folder + "/index.sqlite";
+}
+
+void prepareCache() {
+  silently([] { open(); });
 }
 
 std::optional<std::string> storedValue(const std::string& key) {
@@ -388,7 +439,7 @@ void saveNoLazyFetch(uint64_t fingerprint, bool knows) {
 void clearCache() {
   // Clearing leaves no journal file behind.
   try {
-    auto db = open(Journal::Removed);
+    auto db = openFile(Journal::Removed);
     db->execute("DELETE FROM cache;DELETE FROM pieces;DELETE FROM blobs;");
     db->execute("VACUUM");
   } catch (const DatabaseError& error) {
@@ -398,7 +449,7 @@ void clearCache() {
     if (!error.damaged()) return;
     const std::string path = cachePath();
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
-    silently([] { open(Journal::Removed); });
+    silently([] { openFile(Journal::Removed); });
   } catch (...) {
   }
 }

@@ -42,6 +42,10 @@ struct IdHash {
 // knownLines, of the caller's texts for saveLines.
 using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 
+// Opens the file for the reads and writes to come, so that the first of them
+// need not wait for it. Every opened connection is used again in this run.
+void prepareCache();
+
 // The overview entry stored under `key` (header, "\n", body), or nothing.
 std::optional<Bytes> cache(const std::string& key);
 // The same as it is stored, compressed (see gzip.h), or nothing.

@@ -164,6 +164,22 @@ struct Continuation {
 // Enough of a stored entry's start to hold its header line's tip.
 constexpr size_t kFront = 16384;
 
+// The branch an answer names, given the one asked for and the current one.
+std::string shownBranch(const std::string& asked, const std::string& current) {
+  const std::string& name = asked.empty() ? current : asked;
+  return name.empty() ? "Detached HEAD" : name;
+}
+
+std::string entryKey(const Git& git, const std::string& branch, bool shallow) {
+  return sha256Hex(git.repo() + '\0' + branch + '\0' + (shallow ? "true" : "false"));
+}
+
+// A stored entry as it was compressed, and the tip its first bytes name.
+struct Lookup {
+  std::optional<std::string> value;
+  std::string front;
+};
+
 // Stores the answer in `request.parts` as the entry under `key`, with the
 // line counts measured for it. `pieces`, when valid, gives the compressed
 // pieces of the stored entry in `request.held` (`packed`, released once they
@@ -207,13 +223,32 @@ void branchOverview(Request& request, bool reuse) {
   const std::string branch = request.arg(2);
   // These runs are independent of each other: each waits only for git.
   const auto async = [](auto work) { return std::async(std::launch::async, work); };
-  auto current = async([&] { return branch.empty() ? git.run({"branch", "--show-current"}) : ""; });
-  auto shallow = async([&] { return git.run({"rev-parse", "--is-shallow-repository"}); });
+  const std::shared_future<std::string> current =
+      async([&] { return branch.empty() ? git.run({"branch", "--show-current"}) : ""; }).share();
+  const std::shared_future<std::string> shallow =
+      async([&] { return git.run({"rev-parse", "--is-shallow-repository"}); }).share();
   auto head = async([&] { return branch.empty() ? commitOf(git, "HEAD") : ""; });
+  // The stored entry is read as soon as its key is known, while the other
+  // refs still answer. A failure of the questions it needs is reported
+  // below, in its turn.
+  auto lookup = async([&git, &branch, reuse, current, shallow] {
+    prepareCache();
+    Lookup found;
+    if (!reuse) return found;
+    std::string key;
+    try {
+      if (shallow.get() == "true") return found;  // a shallow clone is always read whole
+      key = entryKey(git, shownBranch(branch, current.get()), false);
+    } catch (...) {
+      return found;
+    }
+    found.value = storedValue(key);
+    if (found.value) found.front = storedTip(gunzipFront(*found.value, kFront));
+    return found;
+  });
   const std::vector<LocalBranch> branches = localBranches(git);
   for (const LocalBranch& b : branches) result.Branches.push_back(b.shortName);
-  result.Branch = branch.empty() ? current.get() : branch;
-  if (result.Branch.empty()) result.Branch = "Detached HEAD";
+  result.Branch = shownBranch(branch, current.get());
   result.Shallow = shallow.get() == "true";
 
   result.Tip = branch.empty() ? head.get() : branchCommit(git, branches, branch);
@@ -222,8 +257,7 @@ void branchOverview(Request& request, bool reuse) {
     throw Failure("Branch unavailable");
   }
   const std::string& tip = result.Tip;
-  const std::string key = sha256Hex(git.repo() + '\0' + result.Branch + '\0' +
-                                    (result.Shallow ? "true" : "false"));
+  const std::string key = entryKey(git, result.Branch, result.Shallow);
   const std::string header = encode(result);
 
   std::string revision = tip;
@@ -236,13 +270,11 @@ void branchOverview(Request& request, bool reuse) {
   // is read. Declared after what it reads, so that a failure elsewhere waits
   // for its thread before that goes away.
   std::future<ContinuedFiles> files;
-  if (reuse && !result.Shallow)
-    if (std::optional<std::string> value = storedValue(key)) {
-      packed = std::move(*value);
-      const std::string front = storedTip(gunzipFront(packed, kFront));
-      if (front != tip && isObjectId(front)) ahead.emplace(git, front, tip);
-      entry = gunzip(packed, kCacheEntryLimit);
-    }
+  if (Lookup found = lookup.get(); found.value) {
+    packed = std::move(*found.value);
+    if (found.front != tip && isObjectId(found.front)) ahead.emplace(git, found.front, tip);
+    entry = gunzip(packed, kCacheEntryLimit);
+  }
   if (entry) {
     const auto borrowed = [](std::string_view elements) {
       return EncodedPieces{EncodedPiece(std::in_place_type<std::string_view>, elements)};
