@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -88,7 +89,11 @@ int run(const std::vector<std::string>& arguments) {
     writeAll(1, encode(request.result) + "\n");
   }
   if (request.storing.valid()) request.storing.get();
-  return 0;
+  // Everything is written and stored: the system takes back the answer's
+  // buffers and the cache's connections at once, much faster than freeing
+  // them one by one would.
+  checks.reset();
+  std::_Exit(0);
 }
 
 void fail(const std::string& message) {
