@@ -79,6 +79,49 @@ struct Piece {
   bool ok = false;
 };
 
+// One raw deflate stream's state per thread, made once and reset for each
+// piece: making it maps and clears a few hundred kilobytes, which costs more
+// than compressing a short piece.
+class Deflater {
+ public:
+  Deflater() { ready_ = deflateInit2(&stream_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+  ~Deflater() {
+    if (ready_) deflateEnd(&stream_);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  // The stream, as a fresh one; nothing when it could not be made.
+  z_stream* fresh() {
+    if (!ready_ || deflateReset(&stream_) != Z_OK) return nullptr;
+    return &stream_;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
+// Pieces shorter than this are kept as they are, in one stored block:
+// compressing a few bytes costs more time than it saves room.
+constexpr size_t kStoredPiece = 4096;
+
+// `plain` (shorter than kStoredPiece) as one stored deflate block starting on
+// a byte boundary; the stream's last block if `last`. It ends on one too.
+Bytes storedBlock(std::string_view plain, bool last) {
+  Bytes out(plain.size() + 5);
+  out.resize(plain.size() + 5);
+  char* at = out.data();
+  *at++ = last ? '\1' : '\0';  // the last-block bit, type 00, padding
+  const auto size = static_cast<uint16_t>(plain.size());
+  const auto inverse = static_cast<uint16_t>(~size);
+  for (const uint16_t number : {size, inverse}) {
+    *at++ = static_cast<char>(number & 0xff);
+    *at++ = static_cast<char>(number >> 8);
+  }
+  std::memcpy(at, plain.data(), plain.size());
+  return out;
+}
+
 std::string_view packedBytes(const Piece& piece) {
   return piece.known ? piece.known->packed : piece.packed.view();
 }
@@ -181,19 +224,25 @@ std::optional<std::string> gzipPieces(const std::vector<std::string_view>& parts
     }
     piece.known = nullptr;  // not the bytes it stood for: compressed afresh
     const bool last = i + 1 == count;
-    z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    const size_t room = deflateBound(&stream, plain.size()) + 16;
+    if (plain.size() < kStoredPiece) {
+      piece.packed = storedBlock(plain, last);
+      piece.ok = true;
+      std::string().swap(piece.joined);
+      return;
+    }
+    thread_local Deflater deflater;
+    z_stream* const stream = deflater.fresh();
+    if (!stream) return;
+    const size_t room = deflateBound(stream, plain.size()) + 16;
     piece.packed = Bytes(room);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    stream.avail_in = static_cast<uInt>(plain.size());
-    stream.next_out = reinterpret_cast<Bytef*>(piece.packed.data());
-    stream.avail_out = static_cast<uInt>(room);
-    const int status = deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
-    piece.ok = (last ? status == Z_STREAM_END : status == Z_OK && stream.avail_out > 0) &&
-               stream.avail_in == 0;
-    piece.packed.resize(room - stream.avail_out);
-    deflateEnd(&stream);
+    stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    stream->avail_in = static_cast<uInt>(plain.size());
+    stream->next_out = reinterpret_cast<Bytef*>(piece.packed.data());
+    stream->avail_out = static_cast<uInt>(room);
+    const int status = deflate(stream, last ? Z_FINISH : Z_FULL_FLUSH);
+    piece.ok = (last ? status == Z_STREAM_END : status == Z_OK && stream->avail_out > 0) &&
+               stream->avail_in == 0;
+    piece.packed.resize(room - stream->avail_out);
     std::string().swap(piece.joined);
   });
   size_t packedSize = 0;
