@@ -112,10 +112,17 @@ std::optional<EncodedPieces> continuedTimeline(const StoredOverview& saved,
                        EncodedPiece(encodeElements(ids))};
 }
 
+// The new commits since a stored tip, encoded, and the first-parent line
+// from it ("rev-list --first-parent --reverse --parents").
+struct Since {
+  std::string commits;
+  std::string line;
+};
+
 // Whether a stored entry of `savedTip` continues into `tip`, and what the
 // answer then takes from git: the files changed between them, the new commits
 // and the first-parent line since. All asked at once, before they are known to
-// be needed; what is not read is stopped when this goes.
+// be needed, and read only if they are.
 struct Continuation {
   Continuation(const Git& git, const std::string& savedTip, const std::string& tip)
       : savedTip(savedTip),
@@ -134,19 +141,23 @@ struct Continuation {
               [ancestor = ancestor, sameMailmap = sameMailmap] {
                 return both(ancestor, sameMailmap);
               }),
-        // Their output does not depend on the ancestry: it waits in the pipes
-        // until it is read. (For a tip that is no descendant the range can be
-        // a whole history, never read then.)
-        commits(std::in_place, git, std::vector<std::string>{savedTip + ".." + tip}),
-        line(std::in_place, git,
-             std::vector<std::string>{"rev-list", "--first-parent", "--reverse", "--parents",
-                                      savedTip + ".." + tip}) {}
+        since(std::async(std::launch::async,
+                         [&git, range = savedTip + ".." + tip, ancestor = ancestor,
+                          sameMailmap = sameMailmap]() -> std::optional<Since> {
+                           // Their output does not depend on the ancestry: it
+                           // waits in the pipes until it is read. (For a tip
+                           // that is no descendant the range can be a whole
+                           // history, never read then: going, they stop git.)
+                           StartedHistory commits(git, {range});
+                           Git::Started line(git, {"rev-list", "--first-parent", "--reverse",
+                                                   "--parents", range});
+                           if (!both(ancestor, sameMailmap)) return {};
+                           Since out;
+                           out.commits = encodeElements(commits.commits());
+                           out.line = line.text();
+                           return out;
+                         })) {}
   bool holds() const { return both(ancestor, sameMailmap); }
-  // Stops the gits whose answers only a continuing entry reads.
-  void drop() {
-    commits.reset();
-    line.reset();
-  }
   // The mailmap counts only after the ancestry. Each thread asks its own copies.
   static bool both(const std::shared_future<bool>& ancestor,
                    const std::shared_future<bool>& sameMailmap) {
@@ -156,9 +167,7 @@ struct Continuation {
   const std::string savedTip;
   std::shared_future<bool> sameMailmap, ancestor;
   FileChanges files;
-  // Read on the thread that made this, once only.
-  std::optional<StartedHistory> commits;
-  std::optional<Git::Started> line;
+  std::future<std::optional<Since>> since;  // nothing unless it holds
 };
 
 // Enough of a stored entry's start to hold its header line's tip.
@@ -306,7 +315,6 @@ void branchOverview(Request& request, bool reuse) {
     if (continues()) {
       revision = saved->Tip + ".." + tip;
     } else {
-      if (ahead) ahead->drop();
       saved.reset();
       entry.reset();
     }
@@ -344,6 +352,7 @@ void branchOverview(Request& request, bool reuse) {
   // Commits are kept encoded as they are read: the records of a long
   // history would take several times the memory of their text.
   EncodedPieces commits;
+  std::optional<Since> since;
   // A long history is known to be long once its first kParallelCommits ids are in.
   if (whole && !reachable->ids(kParallelCommits - 1, 1).empty()) {
     // One piece per batch, each grown by its own worker as its runs arrive;
@@ -368,8 +377,12 @@ void branchOverview(Request& request, bool reuse) {
     for (std::string& piece : pieces) commits.emplace_back(std::move(piece));
   } else {
     reachable.reset();  // not needed after all: stop listing
-    commits.emplace_back(encodeElements(saved ? ahead->commits->commits()
-                                              : history(git, "", {revision})));
+    if (saved) {
+      since = ahead->since.get();
+      commits.emplace_back(std::move(since->commits));
+    } else {
+      commits.emplace_back(encodeElements(history(git, "", {revision})));
+    }
   }
   reachable.reset();
   if (firstParents) {
@@ -377,7 +390,7 @@ void branchOverview(Request& request, bool reuse) {
     std::reverse(result.Timeline.begin(), result.Timeline.end());  // oldest first
     firstParents.reset();
   }
-  if (saved) timeline = continuedTimeline(*saved, ahead->line->text());
+  if (since) timeline = continuedTimeline(*saved, since->line);
   if (!whole && !timeline)
     result.Timeline = words(git.run({"rev-list", "--first-parent", "--reverse", tip}));
   // The line is a part of its own, so that a later forward read, which keeps
