@@ -1,14 +1,23 @@
 #include "core/crew.h"
 
+#include "core/processors.h"
 #include "core/thread_pools.h"
+#include "core/warm_allocator.h"
 
 #include <QThreadPool>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,21 +26,35 @@ namespace {
 // meanwhile, so a busy machine runs the caller first.
 constexpr std::chrono::microseconds kAwake{3000};
 
+// Waking a sleeping thread costs its waker about twenty microseconds here,
+// so the caller wakes a few and each woken one wakes a few more.
+constexpr int kWokenByCaller = 3;
+constexpr int kWokenByEach = 3;
+
 struct Round {
-  Round(size_t pieces, std::function<void(size_t)> work) : count(pieces), piece(std::move(work)), left(pieces) {}
+  Round(size_t pieces, std::function<void(size_t, size_t)> work)
+      : count(pieces), piece(std::move(work)), left(pieces) {}
   const size_t count;
-  const std::function<void(size_t)> piece;
+  const std::function<void(size_t, size_t)> piece;
   std::atomic<size_t> next{0};
   std::atomic<size_t> left;
 };
+
+void futexWait(std::atomic<uint32_t>& word, uint32_t seen) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+void futexWake(std::atomic<uint32_t>& word, int count) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
 
 }  // namespace
 
 struct Crew::Shared {
   // Takes the round's pieces until none is left; the last one done wakes the caller.
-  void work(Round& round) {
+  void work(Round& round, size_t hand) {
     for (size_t at; (at = round.next.fetch_add(1)) < round.count;) {
-      round.piece(at);
+      round.piece(at, hand);
       if (round.left.fetch_sub(1) == 1) {
         const std::lock_guard<std::mutex> held(lock);
         done.notify_all();
@@ -40,12 +63,12 @@ struct Crew::Shared {
   }
 
   // A worker's part: every round until it is let go.
-  void help() {
+  void help(size_t hand) {
     unsigned seen = 0;
     while (true) {
       std::shared_ptr<Round> round;
       if (!await(seen, round)) return;
-      work(*round);
+      work(*round, hand);
     }
   }
 
@@ -67,6 +90,8 @@ struct Crew::Shared {
     return true;
   }
 
+  size_t helpers = 0;
+  size_t joined = 0;                // workers that came, under the hands' lock
   std::atomic<unsigned> posted{0};  // rounds started
   std::atomic<bool> letGo{false};
   std::mutex lock;
@@ -75,16 +100,112 @@ struct Crew::Shared {
   std::atomic<std::shared_ptr<Round>> current;  // stored before `posted` counts it
 };
 
+namespace {
+
+// The crews' own workers, one per processor but the caller's, sleeping on
+// one word until a crew wants them. They are not the Compute pool's: a pool
+// wakes its threads one call each, several times what a woken worker needs
+// to wake others.
+class Hands {
+ public:
+  static Hands& all() {
+    static Hands made;
+    return made;
+  }
+
+  // Up to `helpers` workers join `crew` as they wake.
+  void call(const std::shared_ptr<Crew::Shared>& crew, size_t helpers) {
+    if (threads_.empty() || helpers == 0) return;
+    {
+      const std::lock_guard<std::mutex> held(lock_);
+      calls_.push_back(crew);
+      callsWord_.fetch_add(1);
+    }
+    const int first = int(std::min<size_t>(helpers, kWokenByCaller));
+    toWake_.fetch_add(int(std::min(helpers, threads_.size())) - first);
+    futexWake(callsWord_, first);
+  }
+
+  // No more workers join `crew`.
+  void close(const std::shared_ptr<Crew::Shared>& crew) {
+    const std::lock_guard<std::mutex> held(lock_);
+    calls_.erase(std::remove(calls_.begin(), calls_.end(), crew), calls_.end());
+  }
+
+ private:
+  Hands() {
+    const int count = std::max(0, processorCount() - 1);
+    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { serve(); });
+  }
+  ~Hands() {
+    {
+      const std::lock_guard<std::mutex> held(lock_);
+      quit_ = true;
+      callsWord_.fetch_add(1);
+    }
+    futexWake(callsWord_, int(threads_.size()));
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  void serve() {
+    warmAllocator();
+    while (true) {
+      const uint32_t seen = callsWord_.load();
+      std::shared_ptr<Crew::Shared> crew;
+      size_t hand = 0;
+      {
+        const std::lock_guard<std::mutex> held(lock_);
+        if (quit_) return;
+        if (!calls_.empty()) {
+          crew = calls_.front();
+          hand = ++crew->joined;
+          if (crew->joined == crew->helpers) calls_.erase(calls_.begin());
+        }
+      }
+      if (!crew) {
+        futexWait(callsWord_, seen);
+        continue;
+      }
+      wakeMore();
+      crew->help(hand);
+    }
+  }
+
+  // Passes the waking on, a few threads each.
+  void wakeMore() {
+    for (int left = toWake_.load(); left > 0;) {
+      const int now = std::min(left, kWokenByEach);
+      if (toWake_.compare_exchange_weak(left, left - now)) {
+        futexWake(callsWord_, now);
+        return;
+      }
+    }
+  }
+
+  std::mutex lock_;
+  std::vector<std::shared_ptr<Crew::Shared>> calls_;  // crews still wanting workers, oldest first
+  bool quit_ = false;
+  std::atomic<uint32_t> callsWord_{0};  // changes with every call
+  std::atomic<int> toWake_{0};           // threads still to be woken by the woken
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+void Crew::prepare() {
+  static std::once_flag asked;
+  // Making the threads takes about a millisecond: not on the caller's.
+  std::call_once(asked, [] { threadPool(Pool::Compute).start([] { Hands::all(); }); });
+}
+
 Crew::Crew(size_t helpers) : shared_(std::make_shared<Shared>()) {
-  if (helpers == 0) return;
-  // Workers asked for all at once wake side by side; a chain of workers
-  // each asking for the next woke them one after another, far later.
-  for (size_t more = 0; more < helpers; ++more)
-    threadPool(Pool::Compute).start([shared = shared_] { shared->help(); });
+  shared_->helpers = helpers;
+  Hands::all().call(shared_, helpers);
 }
 
 Crew::~Crew() {
   finish();
+  Hands::all().close(shared_);
   {
     const std::lock_guard<std::mutex> held(shared_->lock);
     shared_->letGo.store(true);
@@ -92,7 +213,13 @@ Crew::~Crew() {
   shared_->woken.notify_all();
 }
 
+size_t Crew::hands() const { return shared_->helpers + 1; }
+
 void Crew::start(size_t count, std::function<void(size_t)> piece) {
+  start(count, [piece = std::move(piece)](size_t at, size_t) { piece(at); });
+}
+
+void Crew::start(size_t count, std::function<void(size_t, size_t)> piece) {
   finish();
   {
     const std::lock_guard<std::mutex> held(shared_->lock);
@@ -105,7 +232,7 @@ void Crew::start(size_t count, std::function<void(size_t)> piece) {
 void Crew::finish() {
   const std::shared_ptr<Round> round = shared_->current.load();
   if (!round) return;
-  shared_->work(*round);
+  shared_->work(*round, 0);
   std::unique_lock<std::mutex> held(shared_->lock);
   shared_->done.wait(held, [&] { return round->left.load() == 0; });
 }

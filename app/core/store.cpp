@@ -1,5 +1,6 @@
 #include "core/store.h"
 
+#include "core/crew.h"
 #include "core/period.h"
 #include "core/runner.h"
 #include "core/settings.h"
@@ -122,6 +123,7 @@ void Store::load(const QString& path, const QString& branch, bool refresh, bool 
   setStatus(QStringLiteral("Opening repository…"));
   // Made while the engine runs, so the decode after it need not make them.
   prepareComputeThreads();
+  Crew::prepare();
 
   // Progress comes from the worker; the store may be gone by the time it arrives.
   const auto progress = [self = QPointer<Store>(this), mine](const QString& text) {

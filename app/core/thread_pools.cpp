@@ -4,34 +4,17 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <vector>
 
 #include "core/processors.h"
+#include "core/warm_allocator.h"
 
 namespace {
 
 void waitForPools();
-
-// What the warming touched, so that it is not optimised away.
-std::atomic<size_t> warmed{0};
-
-// A thread's first allocations make its own heap, and a first large block
-// freed lets later ones come from the heaps instead of a fresh mapping each,
-// whose unmapping interrupts every thread: a first decode would pay both.
-void warmAllocator() {
-  const std::vector<std::string> small(1000, std::string(100, 'x'));
-  const std::unique_ptr<char, decltype(&std::free)> large(
-      static_cast<char*>(std::malloc(size_t(4) << 20)), &std::free);
-  if (large) large.get()[0] = 1;
-  warmed.fetch_add(small.size() + (large ? size_t(large.get()[0]) : 0), std::memory_order_relaxed);
-}
 
 struct Pools {
   Pools() {

@@ -13,9 +13,9 @@ enum class Pool { Engine, Compute };
 
 QThreadPool& threadPool(Pool pool);
 
-// Makes every Compute thread, and readies its memory allocator, ahead of the
-// first work split over them (a first decode would otherwise take three times
-// as long); once per process. Returns at once; the threads hold no work.
+// Makes every Compute thread, and readies its memory allocator, ahead of
+// their first work; once per process. Returns at once; the threads hold no
+// work.
 void prepareComputeThreads();
 
 // Lets go of `held` on a Compute worker: freeing something large takes time
