@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <string_view>
 
@@ -138,6 +140,11 @@ class Decoder {
   Report report(dom::element top, const CommitSource* elsewhere = nullptr);
   // Also gives the commit's id as sent.
   Commit commit(dom::element value, std::string_view& hash);
+  // The last commit's parents as sent; the next commit decoded starts afresh.
+  std::string_view restart() {
+    previousParents_ = QString();
+    return std::exchange(previousParentsBytes_, std::string_view());
+  }
 
  private:
   std::string_view raw(dom::element value) {
@@ -655,23 +662,83 @@ struct Piece {
   std::unique_ptr<char[]> text;
   size_t length = 0;
   dom::parser parser;
-  dom::array commits;
+  std::vector<dom::element> commits;
   bool parsed = false;
   size_t first = 0;  // the place of its first commit in the whole list
-  bool broken = false;
+  size_t hand = 0;   // who parsed it
 
   void parse(std::string_view part) {
     length = part.size() + 2;
-    text = std::make_unique<char[]>(length + SIMDJSON_PADDING);
+    text = std::make_unique_for_overwrite<char[]>(length + SIMDJSON_PADDING);
     text[0] = '[';
     std::memcpy(text.get() + 1, part.data(), part.size());
     text[length - 1] = ']';
     std::memset(text.get() + length, 0, SIMDJSON_PADDING);
     dom::element top;
+    dom::array list;
     parsed = parser.allocate(length, kPieceDepth) == SUCCESS &&
              parser.parse(text.get(), length, false).get(top) == SUCCESS &&
-             top.get_array().get(commits) == SUCCESS;
+             top.get_array().get(list) == SUCCESS;
+    if (!parsed) return;
+    commits.reserve(list.size());
+    for (const dom::element commit : list) commits.push_back(commit);
   }
+  void release() {
+    commits = {};
+    parser = dom::parser();
+    text.reset();
+  }
+};
+
+// A run of one piece's commits, decoded in one go.
+struct Run {
+  size_t piece = 0;
+  size_t begin = 0;  // within the piece
+  size_t end = 0;
+};
+
+// The pieces' commits in runs a few times shorter than a piece. Whoever
+// parsed a piece decodes its runs first, while its parse is still in that
+// processor's cache, then takes the others' runs that are left: a processor
+// slowed down by other work holds up the round by a short run only.
+class Runs {
+ public:
+  Runs(const std::vector<Piece>& pieces, size_t count, size_t hands)
+      : pieces_(pieces), taken_(pieces.size()) {
+    const size_t length = std::max(kLeast, count / (kPerHand * hands));
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      firsts_.push_back(runs_.size());
+      for (size_t begin = 0; begin < pieces[k].commits.size(); begin += length)
+        runs_.push_back(Run{k, begin, std::min(pieces[k].commits.size(), begin + length)});
+    }
+    firsts_.push_back(runs_.size());
+  }
+  size_t size() const { return runs_.size(); }
+  const Run& operator[](size_t at) const { return runs_[at]; }
+  // A run nobody has taken; called once per run in all.
+  size_t take(size_t hand) {
+    for (size_t k = 0; k < pieces_.size(); ++k)
+      if (pieces_[k].hand == hand)
+        if (const std::optional<size_t> run = takeOf(k)) return *run;
+    for (size_t k = 0;; k = (k + 1) % pieces_.size())
+      if (const std::optional<size_t> run = takeOf(k)) return *run;
+  }
+
+ private:
+  static constexpr size_t kPerHand = 4;
+  static constexpr size_t kLeast = 16;
+
+  std::optional<size_t> takeOf(size_t k) {
+    if (taken_[k].load(std::memory_order_relaxed) >= firsts_[k + 1] - firsts_[k]) return std::nullopt;
+    const size_t at = firsts_[k] + taken_[k].fetch_add(1);
+    if (at < firsts_[k + 1]) return at;
+    return std::nullopt;
+  }
+
+  const std::vector<Piece>& pieces_;
+  std::vector<Run> runs_;
+  std::vector<size_t> firsts_;  // each piece's first run, and the end
+  std::vector<std::atomic<size_t>> taken_;
 };
 
 // The answer decoded with its commit list cut into pieces, parsed and
@@ -687,14 +754,15 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
 
   std::vector<Piece> pieces(starts.size());
   Crew crew(pieces.size() - 1);  // finishes its rounds before the pieces go
-  crew.start(pieces.size(), [&](size_t k) {
+  crew.start(pieces.size(), [&](size_t k, size_t hand) {
     const size_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : list.size();
     pieces[k].parse(list.substr(starts[k], end - starts[k]));
+    pieces[k].hand = hand;
   });
 
   // The rest of the answer, with an empty list in the commits' place.
   const size_t restLength = text.size() - (cut->close - cut->open - 1);
-  const auto rest = std::make_unique<char[]>(restLength + SIMDJSON_PADDING);
+  const auto rest = std::make_unique_for_overwrite<char[]>(restLength + SIMDJSON_PADDING);
   std::memcpy(rest.get(), text.data(), cut->open + 1);
   std::memcpy(rest.get() + cut->open + 1, text.data() + cut->close, text.size() - cut->close);
   std::memset(rest.get() + restLength, 0, SIMDJSON_PADDING);
@@ -719,22 +787,35 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
     // entry is not ASCII: then ids and texts may differ in bytes.
     const ChainIds chainIds(ids);
     std::vector<int32_t> entryOf(chainIds.usable() ? count : 0);
-    crew.start(pieces.size(), [&](size_t k) {
-      Decoder decoder(&texts);
-      size_t at = pieces[k].first;
+    Runs runs(pieces, count, crew.hands());
+    // One decoder per hand, so authors and other paths are copied once per hand.
+    std::vector<std::optional<Decoder>> decoders(crew.hands());
+    std::vector<std::string_view> lastParents(runs.size());
+    std::atomic<bool> broken{false};
+    crew.start(runs.size(), [&](size_t, size_t hand) {
+      const size_t r = runs.take(hand);
+      std::optional<Decoder>& decoder = decoders[hand];
+      if (!decoder) decoder.emplace(&texts);
+      const Run& run = runs[r];
+      const Piece& piece = pieces[run.piece];
+      size_t at = piece.first + run.begin;
       try {
-        for (const dom::element item : pieces[k].commits) {
-          out[at] = decoder.commit(item, hashes[at]);
+        for (size_t i = run.begin; i < run.end; ++i, ++at) {
+          out[at] = decoder->commit(piece.commits[i], hashes[at]);
           if (!entryOf.empty()) entryOf[at] = chainIds.find(hashes[at]);
-          ++at;
         }
       } catch (const Broken&) {
-        pieces[k].broken = true;
+        broken.store(true);
       }
+      lastParents[r] = decoder->restart();
     });
     crew.finish();
-    for (const Piece& piece : pieces)
-      if (piece.broken) fail("a piece");
+    if (broken.load()) fail("a piece");
+    // A run's first id is shared with the parents before it, as in one go.
+    for (size_t r = 1; r < runs.size(); ++r) {
+      const size_t at = pieces[runs[r].piece].first + runs[r].begin;
+      if (hashes[at] == lastParents[r - 1]) out[at].Hash = out[at - 1].Parents;
+    }
     if (entryOf.empty()) {
       r.Commits = std::move(commits);
       r.Timeline = timelineOf(ids, hashes, r.Commits);
@@ -747,8 +828,11 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
       if (entryOf[i] >= 0 && entryOf[i] == chainIds.first(chain.size())) chain.push_back(i);
     QStringList timeline(qsizetype(ids.size()));
     QString* entries = timeline.data();
-    crew.start(pieces.size(), [&](size_t k) {
+    crew.start(pieces.size(), [&](size_t k, size_t hand) {
+      // What the decode no longer reads goes here rather than on the caller.
+      decoders[hand].reset();
       const size_t begin = pieces[k].first, end = begin + pieces[k].commits.size();
+      pieces[k].release();
       for (size_t entry = 0; entry < chain.size(); ++entry) {
         Commit& commit = out[chain[entry]];
         if (chain[entry] < begin || chain[entry] >= end) continue;

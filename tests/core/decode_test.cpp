@@ -386,6 +386,11 @@ void expectSame(const Outcome& got, const Outcome& expected) {
                 a.Files[f].Size == b.Files[f].Size && a.Files[f].Lines == b.Files[f].Lines)
         << f;
   expectSameCommits(a.Commits, b.Commits);
+  // An id shares the text of the parents before it where the other decode's does.
+  for (qsizetype k = 1; k < a.Commits.size(); ++k)
+    ASSERT_EQ(a.Commits[k].Hash.isSharedWith(a.Commits[k - 1].Parents),
+              b.Commits[k].Hash.isSharedWith(b.Commits[k - 1].Parents))
+        << k;
   // Entries that are their commit's id share its text.
   QHash<QString, const Commit*> byId;
   for (const Commit& commit : a.Commits) byId.insert(commit.Hash, &commit);
