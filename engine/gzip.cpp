@@ -217,7 +217,10 @@ std::optional<std::string> gzipPieces(const std::vector<std::string_view>& parts
   inParallel(count, shares, [&](size_t i) {
     Piece& piece = pieces[i];
     const std::string_view plain = piece.joined.empty() ? piece.plain : piece.joined;
-    piece.crc = static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
+    // A known piece's bytes that lie where its checksum was taken are its own.
+    piece.crc = piece.known && piece.known->plain == plain.data() && piece.known->size == plain.size()
+                    ? piece.known->crc
+                    : static_cast<uint32_t>(libdeflate_crc32(0, plain.data(), plain.size()));
     if (piece.known && piece.known->crc == piece.crc) {
       piece.ok = true;
       return;
@@ -390,7 +393,7 @@ std::vector<PackedPiece> packedPieces(std::string_view member, std::string_view 
     const Span& span = listed->spans[i];
     pieces[i] = {span.at, span.plain,
                  static_cast<uint32_t>(libdeflate_crc32(0, plain.data() + span.at, span.plain)),
-                 member.substr(span.from, span.packed)};
+                 member.substr(span.from, span.packed), plain.data() + span.at};
   });
   return pieces;
 }

@@ -24,6 +24,10 @@ struct PackedPiece {
   size_t size = 0;
   uint32_t crc = 0;
   std::string_view packed;  // a view into the member
+  // The plain bytes the checksum was taken of, where they lay then: bytes
+  // found there again are taken for the same without a second checksum, so
+  // they must not have changed.
+  const char* plain = nullptr;
 };
 
 // The pieces of a member gzip wrote that stand alone; none for another member.

@@ -380,6 +380,14 @@ TEST(Gzip, PiecesOfAnEarlierValueAreStoredAgainAsTheyWereCompressed) {
     EXPECT_EQ(gunzip(*after, value.size()), value) << c.shift;
     EXPECT_EQ(after->find(pieces[1].packed) != std::string::npos, c.taken) << c.shift;
   }
+  // Given as parts, the old value's bytes lie where its pieces were listed.
+  const std::string end = "and an end";
+  std::vector<std::pair<size_t, PackedPiece>> known;
+  for (const PackedPiece& piece : pieces) known.emplace_back(front.size() + piece.plainAt, piece);
+  const auto parted = gzip(std::vector<std::string_view>{front, old, end}, 1 << 24, known);
+  ASSERT_TRUE(parted);
+  EXPECT_EQ(gunzip(*parted, value.size()), value);
+  EXPECT_NE(parted->find(pieces[1].packed), std::string::npos);
 }
 
 TEST(Gzip, LargeValuesStayOneMemberThatEveryReaderInflates) {
