@@ -134,12 +134,14 @@ class Decoder {
 
   // The commits decoded elsewhere, in place of the answer's (empty) list:
   // it fills the report's commits and timeline from the timeline's ids as
-  // sent, sharing `texts`.
+  // sent, and the report's files from `files`, sharing `texts`, which
+  // already holds the files' paths.
   using CommitSource = std::function<void(Report& report, const std::vector<std::string_view>& timeline,
-                                          const SharedTexts& texts)>;
+                                          const SharedTexts& texts, const std::vector<dom::element>& files)>;
   Report report(dom::element top, const CommitSource* elsewhere = nullptr);
   // Also gives the commit's id as sent.
   Commit commit(dom::element value, std::string_view& hash);
+  File file(dom::element value);
   // The last commit's parents as sent; the next commit decoded starts afresh.
   std::string_view restart() {
     previousParents_ = QString();
@@ -190,6 +192,18 @@ class Decoder {
     elements(value, [&](dom::element entry) { list.push_back(raw(entry)); });
     return list;
   }
+  // Shares the files' paths as decoding them would; gives the files.
+  std::vector<dom::element> paths(dom::element value) {
+    std::vector<dom::element> items;
+    items.reserve(countOf(value));
+    elements(value, [&](dom::element entry) {
+      fields(entry, [&](std::string_view key, dom::element v) {
+        if (is(key, "Path")) shared(v);
+      });
+      items.push_back(entry);
+    });
+    return items;
+  }
   QStringList texts(dom::element value, bool share) {
     QStringList list;
     list.reserve(qsizetype(countOf(value)));
@@ -205,7 +219,6 @@ class Decoder {
   }
 
   Change change(dom::element value);
-  File file(dom::element value);
   Revision revision(dom::element value);
   Attribution attribution(dom::element value);
   ModuleNode node(dom::element value);
@@ -417,6 +430,8 @@ Report Decoder::report(dom::element top, const CommitSource* elsewhere) {
   // The timeline's ids become texts once the commits, whose ids they share,
   // are decoded.
   std::vector<std::string_view> timeline;
+  // With the commits elsewhere, the files are decoded beside them.
+  std::vector<dom::element> files;
   fields(top, [&](std::string_view key, dom::element v) {
     // Absent and null optionals give none; a present value must be whole.
     if (is(key, "Graph")) r.Graph = null(v) ? std::nullopt : std::optional(graph(v));
@@ -434,7 +449,11 @@ Report Decoder::report(dom::element top, const CommitSource* elsewhere) {
     else if (is(key, "Branches")) r.Branches = texts(v, true), seen |= 16;
     else if (is(key, "Timeline")) timeline = raws(v), seen |= 32;
     else if (is(key, "Commits")) commitValue = v, seen |= 64;
-    else if (is(key, "Files")) r.Files = list<File>(v, [&](dom::element e) { return file(e); }), seen |= 128;
+    else if (is(key, "Files")) {
+      if (elsewhere) files = paths(v);
+      else r.Files = list<File>(v, [&](dom::element e) { return file(e); });
+      seen |= 128;
+    }
     else if (is(key, "Shallow")) r.Shallow = flag(v), seen |= 256;
   });
   require(seen, 511,
@@ -442,7 +461,7 @@ Report Decoder::report(dom::element top, const CommitSource* elsewhere) {
   try {
     if (elsewhere) {
       if (countOf(*commitValue) != 0) fail("expected the list left out");
-      (*elsewhere)(r, timeline, texts_);
+      (*elsewhere)(r, timeline, texts_, files);
     } else {
       std::vector<std::string_view> hashes;
       r.Commits = commits(*commitValue, hashes);
@@ -690,6 +709,9 @@ struct Piece {
   }
 };
 
+// Files are decoded beside the commits in runs this long.
+constexpr size_t kFileRun = 128;
+
 // A run of one piece's commits, decoded in one go.
 struct Run {
   size_t piece = 0;
@@ -771,7 +793,8 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
   if (parser.parse(rest.get(), restLength, false).get(top) != SUCCESS) return std::nullopt;
 
   const Decoder::CommitSource elsewhere = [&](Report& r, const std::vector<std::string_view>& ids,
-                                              const SharedTexts& texts) {
+                                              const SharedTexts& texts,
+                                              const std::vector<dom::element>& fileItems) {
     crew.finish();
     size_t count = 0;
     for (Piece& piece : pieces) {
@@ -792,10 +815,23 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
     std::vector<std::optional<Decoder>> decoders(crew.hands());
     std::vector<std::string_view> lastParents(runs.size());
     std::atomic<bool> broken{false};
-    crew.start(runs.size(), [&](size_t, size_t hand) {
-      const size_t r = runs.take(hand);
+    // The files go first, in runs of their own.
+    QList<File> files(qsizetype(fileItems.size()));
+    File* filesOut = files.data();
+    const size_t fileRuns = (fileItems.size() + kFileRun - 1) / kFileRun;
+    crew.start(fileRuns + runs.size(), [&](size_t job, size_t hand) {
       std::optional<Decoder>& decoder = decoders[hand];
       if (!decoder) decoder.emplace(&texts);
+      if (job < fileRuns) {
+        try {
+          for (size_t f = job * kFileRun; f < std::min(fileItems.size(), (job + 1) * kFileRun); ++f)
+            filesOut[f] = decoder->file(fileItems[f]);
+        } catch (const Broken&) {
+          broken.store(true);
+        }
+        return;
+      }
+      const size_t r = runs.take(hand);
       const Run& run = runs[r];
       const Piece& piece = pieces[run.piece];
       size_t at = piece.first + run.begin;
@@ -811,6 +847,7 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
     });
     crew.finish();
     if (broken.load()) fail("a piece");
+    r.Files = std::move(files);
     // A run's first id is shared with the parents before it, as in one go.
     for (size_t r = 1; r < runs.size(); ++r) {
       const size_t at = pieces[runs[r].piece].first + runs[r].begin;

@@ -386,6 +386,25 @@ void expectSame(const Outcome& got, const Outcome& expected) {
                 a.Files[f].Size == b.Files[f].Size && a.Files[f].Lines == b.Files[f].Lines)
         << f;
   expectSameCommits(a.Commits, b.Commits);
+  // A path shares the text of the branch, of an earlier file or of a
+  // change where the other decode's does.
+  QHash<QString, qsizetype> firstFile;
+  for (qsizetype f = 0; f < b.Files.size(); ++f) {
+    const qsizetype first = firstFile.value(b.Files[f].Path, f);
+    firstFile.insert(b.Files[f].Path, first);
+    ASSERT_EQ(a.Files[f].Path.isSharedWith(a.Branch), b.Files[f].Path.isSharedWith(b.Branch)) << f;
+    ASSERT_EQ(a.Files[f].Path.isSharedWith(a.Files[first].Path),
+              b.Files[f].Path.isSharedWith(b.Files[first].Path))
+        << f;
+  }
+  for (qsizetype k = 0; k < b.Commits.size(); ++k)
+    for (qsizetype c = 0; c < b.Commits[k].Changes.size(); ++c) {
+      const qsizetype f = firstFile.value(b.Commits[k].Changes[c].Path, -1);
+      if (f < 0) continue;
+      ASSERT_EQ(a.Commits[k].Changes[c].Path.isSharedWith(a.Files[f].Path),
+                b.Commits[k].Changes[c].Path.isSharedWith(b.Files[f].Path))
+          << k << " " << c;
+    }
   // An id shares the text of the parents before it where the other decode's does.
   for (qsizetype k = 1; k < a.Commits.size(); ++k)
     ASSERT_EQ(a.Commits[k].Hash.isSharedWith(a.Commits[k - 1].Parents),
@@ -419,6 +438,11 @@ TEST(DecodeHistory, AListCutIntoPiecesDecodesAsTheWholeAnswer) {
   // Inside a commit, at the deepest level a parse allows and one past it.
   const QByteArray deep = QByteArray(1021, '[') + QByteArray(1021, ']');
   const QByteArray deeper = QByteArray(1022, '[') + QByteArray(1022, ']');
+  // Files enough to be decoded in several runs, the changes' paths among them.
+  QByteArray files = "\"Files\":[";
+  for (int f = 0; f < 400; ++f)
+    files += QByteArray(f ? "," : "") + R"({"Path":"p)" + QByteArray::number(f) + R"(","ID":"b","Size":1,"Lines":1})";
+  const QByteArray many = replacedOnce(plain, R"("Files":[{"Path":"p1","ID":"b","Size":1,"Lines":1})", files);
   struct Case {
     const char* name;
     QByteArray line;
@@ -439,6 +463,12 @@ TEST(DecodeHistory, AListCutIntoPiecesDecodesAsTheWholeAnswer) {
       {"a deep value past the limit",
        replacedOnce(plain, "\"Message\"", "\"Extra\":" + deeper + ",\"Message\"", plain.size() / 2)},
       {"trailing bytes", plain + " x"},
+      {"many files", many},
+      {"a file without its ID", replacedOnce(many, R"("Path":"p300","ID")", R"("Path":"p300","Id")")},
+      {"a file path like the branch", replacedOnce(many, R"("Path":"p200")", R"("Path":"main")")},
+      {"a file path given twice", replacedOnce(many, R"("Path":"p250")", R"("Path":"x","Path":"p250")")},
+      {"a file path repeated", replacedOnce(many, R"("Path":"p260")", R"("Path":"p10")")},
+      {"a file path not a text", replacedOnce(many, R"("Path":"p270")", R"("Path":270)")},
       {"a truncated list", replacedOnce(plain, "}],\"Files\"", "],\"Files\"")},
   };
   for (const Case& c : cases) {
