@@ -162,10 +162,12 @@ constexpr size_t kMeasuredAhead = 64;
 constexpr int64_t kCountedAhead = int64_t{4} << 20;  // bytes of blobs to count
 
 // Measures the entries the changes leave: their sizes by a git already
-// started, their line counts from the cache (asked meanwhile) or read. Many
-// changes, or many bytes to read, are measured only once `wanted` says so.
+// started, their line counts from the cache (asked meanwhile) or read by
+// `counter`, whose git is ended as soon as the cache is known to hold them
+// all. Many changes, or many bytes to read, are measured only once `wanted`
+// says so.
 void measure(Measured& out, const Git& git, Git::Stream& sizer,
-             const std::function<bool()>& wanted) {
+             std::optional<LineCounter>& counter, const std::function<bool()>& wanted) {
   std::vector<const Changed*> kept;
   std::string ids;
   for (const Changed& change : out.changes) {
@@ -179,7 +181,18 @@ void measure(Measured& out, const Git& git, Git::Stream& sizer,
   for (const Changed* change : kept)
     if (File file = treeEntry(change->mode, change->id, 0, change->path); file.Lines == 0)
       regular.push_back(std::move(file));
-  auto cached = std::async(std::launch::async, [&regular] { return knownLines(regular); });
+  auto cached = std::async(std::launch::async, [&regular, &counter] {
+    LineCounts known = knownLines(regular);
+    if (std::none_of(regular.begin(), regular.end(),
+                     [&](const File& file) { return !known.contains(file.ID); })) {
+      // Nothing to read: its git ends while the sizes are read, and what
+      // ended it counts as it would have after them.
+      std::vector<File> none;
+      counter->measure(none, known);
+      counter.reset();
+    }
+    return known;
+  });
   // Sizes of the blobs, in input order; a submodule's commit has none.
   std::vector<int64_t> sizes;
   sizer.child().feed(ids);
@@ -208,8 +221,8 @@ void measure(Measured& out, const Git& git, Git::Stream& sizer,
   for (const File& file : files)
     if (file.Lines == 0 && !known.contains(file.ID)) unread += file.Size;
   if (unread > kCountedAhead && !wanted()) return;
-  LineCounter counter(git);
-  for (const auto& [id, lines] : counter.measure(files, known)) out.counted.emplace_back(id, lines);
+  if (!counter) counter.emplace(git);
+  for (const auto& [id, lines] : counter->measure(files, known)) out.counted.emplace_back(id, lines);
   out.added = std::move(files);
 }
 
@@ -226,8 +239,12 @@ struct FileChanges::State {
                                      "--ignore-submodules=none", savedTip, tip, "--"});
           Measured out;
           std::optional<Git::Stream> sizer;
+          // Ready to read the new blobs once their sizes are known.
+          std::optional<LineCounter> counter;
           try {
             sizer.emplace(git, std::vector<std::string>{"cat-file", "--batch-check"}, Child::Fed{});
+            counter.emplace(git);
+            counter->start();
           } catch (...) {
             out.failure = std::current_exception();
           }
@@ -236,7 +253,7 @@ struct FileChanges::State {
           out.changes = std::move(*changes);
           if (out.failure) return out;
           try {
-            measure(out, git, *sizer, wanted);
+            measure(out, git, *sizer, counter, wanted);
           } catch (...) {
             out.failure = std::current_exception();
           }

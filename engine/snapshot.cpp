@@ -59,11 +59,15 @@ class BlobCounter {
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   }
 
-  void ask(std::vector<Asked>&& more) {
-    if (more.empty()) return;
+  // `last` when nothing more will be asked: git then ends as soon as it has
+  // answered.
+  void ask(std::vector<Asked>&& more, bool last = false) {
     const std::lock_guard guard(lock_);
-    for (Asked& asked : more) queue_.push_back(std::move(asked));
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    lastAsked_ = lastAsked_ || last;
+    if (!more.empty()) {
+      for (Asked& asked : more) queue_.push_back(std::move(asked));
+      if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    }
     changed_.notify_all();
   }
 
@@ -98,11 +102,11 @@ class BlobCounter {
         bool last = false;
         {
           std::unique_lock guard(lock_);
-          changed_.wait(guard, [&] { return queue_.size() > next || closed_; });
+          changed_.wait(guard, [&] { return queue_.size() > next || closed_ || lastAsked_; });
           if (queue_.size() == next) break;
           batch.assign(queue_.begin() + ptrdiff_t(next), queue_.end());
           next = queue_.size();
-          last = closed_;
+          last = closed_ || lastAsked_;
         }
         std::string input;
         for (const Asked& asked : batch) input += asked.id + '\n';
@@ -141,6 +145,7 @@ class BlobCounter {
   std::condition_variable changed_;
   std::vector<Asked> queue_;
   bool closed_ = false;
+  bool lastAsked_ = false;
   // Written by the worker only, read after it has joined.
   std::vector<Counted> counted_;
   std::optional<LineSaver> saver_;
@@ -158,9 +163,10 @@ struct Pending {
 };
 
 // Lines of listed files from `known`, or asked of the counter for the first
-// file of each blob id not known yet. Returns how many it asked.
+// file of each blob id not known yet (`last` when no more will be asked).
+// Returns how many it asked.
 size_t ask(std::vector<File>& files, size_t from, const LineCounts& known, BlobCounter& counter,
-           Pending& pending) {
+           Pending& pending, bool last = false) {
   std::vector<BlobCounter::Asked> asked;
   for (size_t i = from; i < files.size(); ++i) {
     File& file = files[i];
@@ -175,7 +181,7 @@ size_t ask(std::vector<File>& files, size_t from, const LineCounts& known, BlobC
     }
   }
   const size_t count = asked.size();
-  counter.ask(std::move(asked));
+  counter.ask(std::move(asked), last);
   return count;
 }
 
@@ -286,11 +292,13 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
 
 LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter>(git)) {}
 
+void LineCounter::start() { counter_->start(); }
+
 LineCounter::~LineCounter() = default;
 
 LineCounts LineCounter::measure(std::vector<File>& files, const LineCounts& known) {
   Pending pending;
-  ask(files, 0, known, *counter_, pending);
+  ask(files, 0, known, *counter_, pending, true);
   LineCounts kept;
   settleCounts(files, *counter_, pending, &kept);
   return kept;

@@ -33,13 +33,15 @@ File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::st
 class BlobCounter;
 
 // Counts the lines of entries found some other way, as a listing counts them,
-// through a git that starts with the first blob it has to read.
+// through a git that starts with the first blob it has to read, or earlier
+// when told (from any thread), to be ready once the entries are known.
 class LineCounter {
  public:
   explicit LineCounter(const Git& git);
   ~LineCounter();
   LineCounter(const LineCounter&) = delete;
   LineCounter& operator=(const LineCounter&) = delete;
+  void start();
   // Fills in the count of every entry whose `Lines` is 0: from `known` (counts
   // by blob id, as the cache gave them), or read once per distinct blob.
   // Returns the counts read, for the caller to save (views of the entries'
