@@ -166,8 +166,8 @@ constexpr int64_t kCountedAhead = int64_t{4} << 20;  // bytes of blobs to count
 // `counter`, whose git is ended as soon as the cache is known to hold them
 // all. Many changes, or many bytes to read, are measured only once `wanted`
 // says so.
-void measure(Measured& out, const Git& git, Git::Stream& sizer,
-             std::optional<LineCounter>& counter, const std::function<bool()>& wanted) {
+void measure(Measured& out, Git::Stream& sizer,
+             LineCounter& counter, const std::function<bool()>& wanted) {
   std::vector<const Changed*> kept;
   std::string ids;
   for (const Changed& change : out.changes) {
@@ -183,14 +183,10 @@ void measure(Measured& out, const Git& git, Git::Stream& sizer,
       regular.push_back(std::move(file));
   auto cached = std::async(std::launch::async, [&regular, &counter] {
     LineCounts known = knownLines(regular);
+    // Nothing to read: its git ends while the sizes are read.
     if (std::none_of(regular.begin(), regular.end(),
-                     [&](const File& file) { return !known.contains(file.ID); })) {
-      // Nothing to read: its git ends while the sizes are read, and what
-      // ended it counts as it would have after them.
-      std::vector<File> none;
-      counter->measure(none, known);
-      counter.reset();
-    }
+                     [&](const File& file) { return !known.contains(file.ID); }))
+      counter.readNothing();
     return known;
   });
   // Sizes of the blobs, in input order; a submodule's commit has none.
@@ -221,8 +217,7 @@ void measure(Measured& out, const Git& git, Git::Stream& sizer,
   for (const File& file : files)
     if (file.Lines == 0 && !known.contains(file.ID)) unread += file.Size;
   if (unread > kCountedAhead && !wanted()) return;
-  if (!counter) counter.emplace(git);
-  for (const auto& [id, lines] : counter->measure(files, known)) out.counted.emplace_back(id, lines);
+  for (const auto& [id, lines] : counter.measure(files, known)) out.counted.emplace_back(id, lines);
   out.added = std::move(files);
 }
 
@@ -245,6 +240,11 @@ struct FileChanges::State {
             sizer.emplace(git, std::vector<std::string>{"cat-file", "--batch-check"}, Child::Fed{});
             counter.emplace(git);
             counter->start();
+            // One object looked up while the listing runs finds git's packs
+            // open once the sizes are asked; its answer is not needed.
+            sizer->child().feed(tip + '\n');
+            std::string answer;
+            sizer->reader().until('\n', answer);
           } catch (...) {
             out.failure = std::current_exception();
           }
@@ -253,7 +253,7 @@ struct FileChanges::State {
           out.changes = std::move(*changes);
           if (out.failure) return out;
           try {
-            measure(out, git, *sizer, counter, wanted);
+            measure(out, *sizer, *counter, wanted);
           } catch (...) {
             out.failure = std::current_exception();
           }

@@ -75,6 +75,9 @@ class BlobCounter {
   // the counts are stored once keep() is called.
   std::vector<Counted> finish() {
     close();
+    // Asked after it was told it had the last: never read.
+    if (failure_.empty() && counted_.size() != queue_.size())
+      failure_ = "Unexpected end of object batch";
     if (!failure_.empty()) throw Failure(failure_);
     return std::move(counted_);
   }
@@ -293,6 +296,8 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
 LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter>(git)) {}
 
 void LineCounter::start() { counter_->start(); }
+
+void LineCounter::readNothing() { counter_->ask({}, true); }
 
 LineCounter::~LineCounter() = default;
 

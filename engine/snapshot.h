@@ -42,6 +42,9 @@ class LineCounter {
   LineCounter(const LineCounter&) = delete;
   LineCounter& operator=(const LineCounter&) = delete;
   void start();
+  // Nothing will be read: a started git ends now (measure() still waits for
+  // its end and fails as it failed).
+  void readNothing();
   // Fills in the count of every entry whose `Lines` is 0: from `known` (counts
   // by blob id, as the cache gave them), or read once per distinct blob.
   // Returns the counts read, for the caller to save (views of the entries'
