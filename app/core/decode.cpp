@@ -135,9 +135,9 @@ class Decoder {
   // The commits decoded elsewhere, in place of the answer's (empty) list:
   // it fills the report's commits and timeline from the timeline's ids as
   // sent, and the report's files from `files`, sharing `texts`, which
-  // already holds the files' paths.
+  // already holds the files' paths, their texts still to be made.
   using CommitSource = std::function<void(Report& report, const std::vector<std::string_view>& timeline,
-                                          const SharedTexts& texts, const std::vector<dom::element>& files)>;
+                                          SharedTexts& texts, const std::vector<dom::element>& files)>;
   Report report(dom::element top, const CommitSource* elsewhere = nullptr);
   // Also gives the commit's id as sent.
   Commit commit(dom::element value, std::string_view& hash);
@@ -192,13 +192,14 @@ class Decoder {
     elements(value, [&](dom::element entry) { list.push_back(raw(entry)); });
     return list;
   }
-  // Shares the files' paths as decoding them would; gives the files.
+  // Adds the files' paths to the shared texts as decoding them would, but
+  // leaves their texts to be made; gives the files.
   std::vector<dom::element> paths(dom::element value) {
     std::vector<dom::element> items;
     items.reserve(countOf(value));
     elements(value, [&](dom::element entry) {
       fields(entry, [&](std::string_view key, dom::element v) {
-        if (is(key, "Path")) shared(v);
+        if (is(key, "Path")) texts_.add(raw(v));
       });
       items.push_back(entry);
     });
@@ -793,7 +794,7 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
   if (parser.parse(rest.get(), restLength, false).get(top) != SUCCESS) return std::nullopt;
 
   const Decoder::CommitSource elsewhere = [&](Report& r, const std::vector<std::string_view>& ids,
-                                              const SharedTexts& texts,
+                                              SharedTexts& texts,
                                               const std::vector<dom::element>& fileItems) {
     crew.finish();
     size_t count = 0;
@@ -802,6 +803,10 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
       piece.first = count;
       count += piece.commits.size();
     }
+    // The paths' texts are made side by side while the commits' list is
+    // made; nothing may fail before the next round finishes this one.
+    const size_t unmade = texts.unmade(), makeRuns = (unmade + kFileRun - 1) / kFileRun;
+    crew.start(makeRuns, [&](size_t job) { texts.make(job * kFileRun, std::min(unmade, (job + 1) * kFileRun)); });
     const qsizetype total = qsizetype(count);
     QList<Commit> commits(total);
     Commit* out = commits.data();

@@ -21,24 +21,60 @@ uint64_t hashOf(std::string_view bytes) {
 
 }  // namespace
 
-QString SharedTexts::get(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const uint32_t hash = uint32_t(hashOf(bytes));
+SharedTexts::Slot& SharedTexts::slotOf(std::string_view bytes, uint32_t hash) {
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
-    if (slot.text == 0) {
-      QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-      if (compose_ && !isAscii(bytes)) text = text.normalized(QString::NormalizationForm_C);
-      slot = Slot{hash, uint32_t(bytes.size()), uint32_t(bytes_.size()), uint32_t(texts_.size() + 1)};
-      bytes_.append(bytes);
-      texts_.append(text);
-      if (size_t(texts_.size()) * 2 > slots_.size()) grow();
-      return text;
-    }
+    if (slot.text == 0) return slot;
     if (slot.hash == hash && slot.size == bytes.size() &&
         std::memcmp(bytes_.data() + slot.offset, bytes.data(), bytes.size()) == 0)
-      return texts_[slot.text - 1];
+      return slot;
+  }
+}
+
+QString SharedTexts::textOf(Span span) const {
+  const std::string_view bytes(bytes_.data() + span.offset, span.size);
+  QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+  if (compose_ && !isAscii(bytes)) text = text.normalized(QString::NormalizationForm_C);
+  return text;
+}
+
+void SharedTexts::store(Slot& slot, std::string_view bytes, uint32_t hash, QString text) {
+  slot = Slot{hash, uint32_t(bytes.size()), uint32_t(bytes_.size()), uint32_t(texts_.size() + 1)};
+  spans_.push_back(Span{slot.offset, slot.size});
+  bytes_.append(bytes);
+  texts_.append(std::move(text));
+  if (size_t(texts_.size()) * 2 > slots_.size()) grow();
+}
+
+QString SharedTexts::get(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const uint32_t hash = uint32_t(hashOf(bytes));
+  Slot& slot = slotOf(bytes, hash);
+  if (slot.text == 0) {
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    store(slot, bytes, hash, compose_ && !isAscii(bytes) ? text.normalized(QString::NormalizationForm_C) : text);
+    return texts_.last();
+  }
+  QString& text = texts_[slot.text - 1];
+  if (text.isNull()) text = textOf(spans_[slot.text - 1]);
+  return text;
+}
+
+void SharedTexts::add(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const uint32_t hash = uint32_t(hashOf(bytes));
+  Slot& slot = slotOf(bytes, hash);
+  if (slot.text != 0) return;
+  unmade_.push_back(uint32_t(texts_.size()));
+  store(slot, bytes, hash, QString());
+}
+
+void SharedTexts::make(size_t from, size_t to) {
+  QString* texts = texts_.data();
+  for (size_t at = from; at < to; ++at) {
+    QString& text = texts[unmade_[at]];
+    if (text.isNull()) text = textOf(spans_[unmade_[at]]);
   }
 }
 
