@@ -68,6 +68,7 @@ void inParallel(size_t count, size_t shares, Work work) {
 // later value holding them can take their pieces as they are; shorter parts
 // are joined with their neighbours.
 constexpr size_t kOwnPieces = size_t{64} << 10;
+constexpr size_t kEvenPieces = 4 * kOwnPieces;
 
 struct Piece {
   size_t at = 0, size = 0;           // of its plain bytes in the value
@@ -128,7 +129,10 @@ std::string_view packedBytes(const Piece& piece) {
 
 // The value (its parts joined) cut into pieces of at most kPiece bytes,
 // around the known pieces found within one part at their offsets; the last
-// piece is always compressed afresh, as it ends the stream.
+// piece is always compressed afresh, as it ends the stream. A long part of
+// at most kEvenPieces bytes is cut into even pieces of at least kOwnPieces:
+// a change within it, such as a path added to a list, then compresses only
+// the piece it falls in again.
 std::vector<Piece> cut(const std::vector<std::string_view>& parts, size_t total,
                        const std::vector<std::pair<size_t, PackedPiece>>& known) {
   std::vector<Piece> pieces;
@@ -152,12 +156,16 @@ std::vector<Piece> cut(const std::vector<std::string_view>& parts, size_t total,
   };
   // Fresh pieces of a long part's bytes [from, to), part starting at `base`.
   const auto fresh = [&](std::string_view part, size_t base, size_t from, size_t to) {
-    for (size_t at = from; at < to; at += std::min(kPiece, to - at)) {
+    const size_t even =
+        part.size() <= kEvenPieces ? std::max<size_t>(1, (to - from) / kOwnPieces) : 0;
+    for (size_t at = from, i = 0; at < to; ++i) {
+      const size_t size = even ? (to - from) * (i + 1) / even - (at - from) : std::min(kPiece, to - at);
       Piece piece;
       piece.at = at;
-      piece.size = std::min(kPiece, to - at);
-      piece.plain = part.substr(at - base, piece.size);
+      piece.size = size;
+      piece.plain = part.substr(at - base, size);
       pieces.push_back(std::move(piece));
+      at += size;
     }
   };
   auto next = known.begin();

@@ -479,6 +479,46 @@ TEST(Gzip, ALongPartIsCutIntoPiecesOfItsOwnAndShortOnesAreJoined) {
     EXPECT_NE(again->find(piece.packed), std::string::npos) << offset;
 }
 
+TEST(Gzip, AListOfAFewHundredKilobytesChangedAtOnePlaceCompressesOnlyThatPieceAgain) {
+  std::mt19937 random(9);
+  for (const size_t size : {size_t{150'000}, size_t{250'000}}) {
+    std::string list;
+    while (list.size() < size) list += "{\"Path\":\"" + std::to_string(random()) + "\"},";
+    // Behind a longer list, as an overview's files stand behind its commits.
+    std::string commits;
+    while (commits.size() < 1'200'000) commits += "{\"Hash\":\"" + std::to_string(random()) + "\"},";
+    const std::string head = commits + "],\"Files\":[", tail = "]}";
+    const std::string joined = head + list + tail;
+    const auto packed = gzip(std::vector<std::string_view>{head, list, tail}, 1 << 24, {});
+    ASSERT_TRUE(packed);
+    const std::vector<PackedPiece> pieces = packedPieces(*packed, joined);
+    std::vector<const PackedPiece*> own;  // the list's pieces
+    for (const PackedPiece& piece : pieces)
+      if (piece.plainAt >= head.size() && piece.plainAt + piece.size <= head.size() + list.size())
+        own.push_back(&piece);
+    ASSERT_GE(own.size(), 2u) << size;
+    for (const PackedPiece* piece : own) EXPECT_GE(piece->size, 64u * 1024) << size;
+
+    // One element added in the middle: the list's two sides are taken where
+    // they lie, and every piece but the one it falls in is stored again as it was.
+    const size_t middle = list.find("{", list.size() / 2);
+    const std::string_view before(list.data(), middle), after(list.data() + middle, list.size() - middle);
+    const std::string added = "{\"Path\":\"new\"},";
+    std::vector<std::pair<size_t, PackedPiece>> known;
+    for (const PackedPiece* piece : own) {
+      const size_t at = piece->plainAt - head.size();
+      known.emplace_back(piece->plainAt + (at >= middle ? added.size() : 0), *piece);
+    }
+    const auto again = gzip(std::vector<std::string_view>{head, before, added, after, tail}, 1 << 24, known);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(gunzip(*again, joined.size() + added.size()),
+              head + std::string(before) + added + std::string(after) + tail);
+    size_t taken = 0;
+    for (const PackedPiece* piece : own) taken += again->find(piece->packed) != std::string::npos;
+    EXPECT_EQ(taken, own.size() - 1) << size;
+  }
+}
+
 TEST(Gzip, ALongPartGrownAgainAndAgainAtOnePlaceKeepsItsPieceCount) {
   std::mt19937 random(7);
   std::string grown;
