@@ -62,28 +62,18 @@ struct Crew::Shared {
     }
   }
 
-  // A worker's part: every round until it is let go, then maybe the parting work.
+  // A worker's part: every round until it is let go.
   void help(size_t hand) {
     unsigned seen = 0;
     while (true) {
       std::shared_ptr<Round> round;
-      if (!await(seen, round)) break;
+      if (!await(seen, round)) return;
       work(*round, hand);
     }
-    part();
-  }
-
-  // Runs the parting work unless someone else has; what it holds goes here too.
-  void part() {
-    if (partingTaken.exchange(true)) return;
-    const std::function<void()> work = std::move(parting);
-    if (work) work();
   }
 
   // Waits for a round after `seen`, awake for a moment, then asleep; false once let go.
   bool await(unsigned& seen, std::shared_ptr<Round>& round) {
-    waiting.fetch_add(1);
-    const Waiting counted{waiting};
     const auto ready = [&] { return letGo.load() || posted.load() != seen; };
     const auto until = std::chrono::steady_clock::now() + kAwake;
     for (unsigned spin = 1; !ready(); ++spin) {
@@ -100,16 +90,7 @@ struct Crew::Shared {
     return true;
   }
 
-  // Counts a worker inside await() for as long as it is there.
-  struct Waiting {
-    std::atomic<int>& count;
-    ~Waiting() { count.fetch_sub(1); }
-  };
-
   size_t helpers = 0;
-  std::atomic<int> waiting{0};      // workers inside await()
-  std::function<void()> parting;    // set before the workers are let go
-  std::atomic<bool> partingTaken{false};
   size_t joined = 0;                // workers that came, under the hands' lock
   std::atomic<unsigned> posted{0};  // rounds started
   std::atomic<bool> letGo{false};
@@ -230,12 +211,7 @@ Crew::~Crew() {
     shared_->letGo.store(true);
   }
   shared_->woken.notify_all();
-  // A worker inside await() sees the crew go and takes the parting work;
-  // with none there, nobody else comes for it.
-  if (shared_->waiting.load() == 0) shared_->part();
 }
-
-void Crew::leave(std::function<void()> work) { shared_->parting = std::move(work); }
 
 size_t Crew::hands() const { return shared_->helpers + 1; }
 

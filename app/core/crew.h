@@ -34,9 +34,6 @@ class Crew {
   size_t hands() const;
   // Does the round's pieces nobody took, then waits until all are done.
   void finish();
-  // Runs `work` once the crew goes: on a worker still waiting for a round,
-  // so that the caller does not wait for it, or else on the caller.
-  void leave(std::function<void()> work);
 
   struct Shared;
 

@@ -703,6 +703,11 @@ struct Piece {
     commits.reserve(list.size());
     for (const dom::element commit : list) commits.push_back(commit);
   }
+  void release() {
+    commits = {};
+    parser = dom::parser();
+    text.reset();
+  }
 };
 
 // Files are decoded beside the commits in runs this long.
@@ -770,14 +775,7 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
   const std::vector<size_t> starts = piecesOf(list);
   if (starts.size() < 2) return std::nullopt;
 
-  // What the decode leaves behind is freed by a worker, as nobody waits for it.
-  struct Leftovers {
-    std::vector<Piece> pieces;
-    std::vector<std::optional<Decoder>> decoders;
-  };
-  auto left = std::make_shared<Leftovers>();
-  std::vector<Piece>& pieces = left->pieces;
-  pieces.resize(starts.size());
+  std::vector<Piece> pieces(starts.size());
   Crew crew(pieces.size() - 1);  // finishes its rounds before the pieces go
   crew.start(pieces.size(), [&](size_t k, size_t hand) {
     const size_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : list.size();
@@ -819,8 +817,7 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
     std::vector<int32_t> entryOf(chainIds.usable() ? count : 0);
     Runs runs(pieces, count, crew.hands());
     // One decoder per hand, so authors and other paths are copied once per hand.
-    std::vector<std::optional<Decoder>>& decoders = left->decoders;
-    decoders.resize(crew.hands());
+    std::vector<std::optional<Decoder>> decoders(crew.hands());
     std::vector<std::string_view> lastParents(runs.size());
     std::atomic<bool> broken{false};
     // The files go first, in runs of their own.
@@ -873,8 +870,11 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
       if (entryOf[i] >= 0 && entryOf[i] == chainIds.first(chain.size())) chain.push_back(i);
     QStringList timeline(qsizetype(ids.size()));
     QString* entries = timeline.data();
-    crew.start(pieces.size(), [&](size_t k) {
+    crew.start(pieces.size(), [&](size_t k, size_t hand) {
+      // What the decode no longer reads goes here rather than on the caller.
+      decoders[hand].reset();
       const size_t begin = pieces[k].first, end = begin + pieces[k].commits.size();
+      pieces[k].release();
       for (size_t entry = 0; entry < chain.size(); ++entry) {
         Commit& commit = out[chain[entry]];
         if (chain[entry] < begin || chain[entry] >= end) continue;
@@ -888,9 +888,7 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
     r.Timeline = std::move(timeline);
   };
   try {
-    Report report = Decoder().report(top, &elsewhere);
-    crew.leave([held = std::move(left)] {});
-    return report;
+    return Decoder().report(top, &elsewhere);
   } catch (const Broken&) {
     return std::nullopt;
   }

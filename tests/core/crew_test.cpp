@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -100,34 +99,6 @@ TEST(Crew, TheCallerDoesTheWorkWhenEveryWorkerHelpsAnotherCrew) {
   runRounds(7, {8, 8});
   released.store(true);
   busy.finish();
-}
-
-TEST(Crew, ItsPartingWorkRunsOnceAfterItsRoundsAndLetsGoOfWhatItHolds) {
-  for (const size_t helpers : {size_t(0), size_t(1), size_t(7)}) {
-    SCOPED_TRACE(helpers);
-    std::atomic<int> parted{0};
-    std::atomic<bool> early{false};
-    std::atomic<int> done{0};
-    auto held = std::make_shared<int>(1);
-    const std::weak_ptr<int> watched = held;
-    {
-      Crew crew(helpers);
-      crew.start(20, [&](size_t) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        done.fetch_add(1);
-      });
-      crew.leave([&, held = std::move(held)] {
-        if (done.load() != 20) early.store(true);
-        parted.fetch_add(1);
-      });
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!watched.expired() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(watched.expired());
-    EXPECT_EQ(parted.load(), 1);
-    EXPECT_FALSE(early.load());
-  }
 }
 
 TEST(Crew, ARoundLeftOpenIsFinishedBeforeTheCrewGoes) {
