@@ -72,6 +72,7 @@ std::unique_ptr<Database> openFile(Journal journal) {
 struct Idle {
   std::mutex lock;
   std::vector<std::unique_ptr<Database>> connections;
+  bool written = false;  // a connection has changed rows in this run
 };
 
 Idle& idle() {
@@ -80,16 +81,25 @@ Idle& idle() {
 }
 
 // A connection for one user at a time. It goes back to the idle ones when
-// done, unless what it was used for failed: its state is then not known.
+// done, unless what it was used for failed (its state is then not known) or
+// the run has written. An open connection keeps the pages it wrote in its
+// cache and holds its mapping of the file, and a run that writes early (a
+// cold one stores line counts while they are read) peaks when it stores the
+// answer: kept connections would add to that peak, for openings that cost
+// little next to the writes.
 class Connection {
  public:
   explicit Connection(std::unique_ptr<Database> db) : db_(std::move(db)) {}
   Connection(Connection&&) = default;
   Connection& operator=(Connection&&) = delete;
   ~Connection() {
-    if (!db_ || std::uncaught_exceptions() != exceptions_) return;
+    if (!db_) return;
+    const bool wrote = db_->changedRows();
     const std::lock_guard guard(idle().lock);
-    idle().connections.push_back(std::move(db_));
+    idle().written = idle().written || wrote;
+    // One that is not kept closes after the lock is released.
+    if (std::uncaught_exceptions() == exceptions_ && !idle().written)
+      idle().connections.push_back(std::move(db_));
   }
   Database& operator*() const { return *db_; }
   Database* operator->() const { return db_.get(); }

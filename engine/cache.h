@@ -43,7 +43,8 @@ struct IdHash {
 using LineCounts = std::unordered_map<std::string_view, int64_t, IdHash>;
 
 // Opens the file for the reads and writes to come, so that the first of them
-// need not wait for it. Every opened connection is used again in this run.
+// need not wait for it. Connections are used again in this run until one
+// has written; from then on each closes once done.
 void prepareCache();
 
 // The overview entry stored under `key` (header, "\n", body), or nothing.

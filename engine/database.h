@@ -59,6 +59,8 @@ class Database {
   sqlite3* handle() const { return db_; }
   // The row number the last insert on this connection gave.
   int64_t lastRow() const { return sqlite3_last_insert_rowid(db_); }
+  // Whether this connection has inserted, changed or deleted any row.
+  bool changedRows() const { return sqlite3_total_changes64(db_) != 0; }
 
  private:
   sqlite3* db_ = nullptr;
