@@ -30,6 +30,9 @@ constexpr int64_t kBlobRows = 500000;
 // more than a write of its own that drops it first.
 constexpr size_t kSeparateDrop = size_t{1} << 20;
 
+// How much of the file a connection in use maps.
+constexpr const char* kMapped = "PRAGMA mmap_size=268435456";
+
 // How a connection ends its transactions.
 enum class Journal {
   Kept,     // the journal file stays, emptied, for the next transaction
@@ -45,9 +48,9 @@ std::unique_ptr<Database> openFile(Journal journal) {
   // A replaced overview frees megabytes of pages: overwriting them with zeros
   // first would double what a write costs, for a cache that holds nothing the
   // repository does not.
-  db->execute(
-      "PRAGMA page_size=16384;PRAGMA mmap_size=268435456;PRAGMA cache_size=-16384;"
-      "PRAGMA secure_delete=OFF");
+  db->execute((std::string("PRAGMA page_size=16384;") + kMapped +
+               ";PRAGMA cache_size=-16384;PRAGMA secure_delete=OFF")
+                  .c_str());
   // Keeping the journal file spares creating, syncing the folder of and
   // deleting it on every write; an emptied journal is never played back.
   db->execute(journal == Journal::Kept ? "PRAGMA journal_mode=PERSIST"
@@ -86,7 +89,9 @@ Idle& idle() {
 // cache and holds its mapping of the file, and a run that writes early (a
 // cold one stores line counts while they are read) peaks when it stores the
 // answer: kept connections would add to that peak, for openings that cost
-// little next to the writes.
+// little next to the writes. A kept one lets go of its mapping: the pages it
+// read (a whole stored entry) would stay in the run's memory until it is
+// used again.
 class Connection {
  public:
   explicit Connection(std::unique_ptr<Database> db) : db_(std::move(db)) {}
@@ -95,16 +100,25 @@ class Connection {
   ~Connection() {
     if (!db_) return;
     const bool wrote = db_->changedRows();
+    const bool sound = std::uncaught_exceptions() == exceptions_ && !wrote && unmapped(*db_);
     const std::lock_guard guard(idle().lock);
     idle().written = idle().written || wrote;
     // One that is not kept closes after the lock is released.
-    if (std::uncaught_exceptions() == exceptions_ && !idle().written)
-      idle().connections.push_back(std::move(db_));
+    if (sound && !idle().written) idle().connections.push_back(std::move(db_));
   }
   Database& operator*() const { return *db_; }
   Database* operator->() const { return db_.get(); }
 
  private:
+  static bool unmapped(Database& db) {
+    try {
+      db.execute("PRAGMA mmap_size=0");
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
   std::unique_ptr<Database> db_;
   int exceptions_ = std::uncaught_exceptions();
 };
@@ -116,6 +130,7 @@ Connection open() {
     if (!idle().connections.empty()) {
       Connection kept(std::move(idle().connections.back()));
       idle().connections.pop_back();
+      kept->execute(kMapped);
       return kept;
     }
   }
