@@ -239,7 +239,6 @@ struct FileChanges::State {
           try {
             sizer.emplace(git, std::vector<std::string>{"cat-file", "--batch-check"}, Child::Fed{});
             counter.emplace(git);
-            counter->start();
             // One object looked up while the listing runs finds git's packs
             // open once the sizes are asked; its answer is not needed.
             sizer->child().feed(tip + '\n');

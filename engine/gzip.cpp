@@ -109,17 +109,14 @@ constexpr size_t kStoredPiece = 4096;
 // `plain` (shorter than kStoredPiece) as one stored deflate block starting on
 // a byte boundary; the stream's last block if `last`. It ends on one too.
 Bytes storedBlock(std::string_view plain, bool last) {
-  Bytes out(plain.size() + 5);
-  out.resize(plain.size() + 5);
-  char* at = out.data();
-  *at++ = last ? '\1' : '\0';  // the last-block bit, type 00, padding
+  std::string head(1, last ? '\1' : '\0');  // the last-block bit, type 00, padding
   const auto size = static_cast<uint16_t>(plain.size());
-  const auto inverse = static_cast<uint16_t>(~size);
-  for (const uint16_t number : {size, inverse}) {
-    *at++ = static_cast<char>(number & 0xff);
-    *at++ = static_cast<char>(number >> 8);
-  }
-  std::memcpy(at, plain.data(), plain.size());
+  putLittleEndian(head, size, 2);
+  putLittleEndian(head, static_cast<uint16_t>(~size), 2);
+  Bytes out(head.size() + plain.size());
+  out.resize(head.size() + plain.size());
+  std::memcpy(out.data(), head.data(), head.size());
+  std::memcpy(out.data() + head.size(), plain.data(), plain.size());
   return out;
 }
 

@@ -293,9 +293,9 @@ std::vector<File> snapshot(const Git& git, const std::string& revision,
   return files;
 }
 
-LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter>(git)) {}
-
-void LineCounter::start() { counter_->start(); }
+LineCounter::LineCounter(const Git& git) : counter_(std::make_unique<BlobCounter>(git)) {
+  counter_->start();
+}
 
 void LineCounter::readNothing() { counter_->ask({}, true); }
 

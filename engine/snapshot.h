@@ -33,16 +33,15 @@ File treeEntry(std::string_view mode, std::string_view id, int64_t size, std::st
 class BlobCounter;
 
 // Counts the lines of entries found some other way, as a listing counts them,
-// through a git that starts with the first blob it has to read, or earlier
-// when told (from any thread), to be ready once the entries are known.
+// through a git that starts when it is made, to be ready once the entries
+// are known.
 class LineCounter {
  public:
   explicit LineCounter(const Git& git);
   ~LineCounter();
   LineCounter(const LineCounter&) = delete;
   LineCounter& operator=(const LineCounter&) = delete;
-  void start();
-  // Nothing will be read: a started git ends now (measure() still waits for
+  // Nothing will be read: its git ends now (measure() still waits for
   // its end and fails as it failed).
   void readNothing();
   // Fills in the count of every entry whose `Lines` is 0: from `known` (counts
