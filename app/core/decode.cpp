@@ -854,9 +854,9 @@ std::optional<Report> decodeCut(const QByteArray& bytes) {
     if (broken.load()) fail("a piece");
     r.Files = std::move(files);
     // A run's first id is shared with the parents before it, as in one go.
-    for (size_t r = 1; r < runs.size(); ++r) {
-      const size_t at = pieces[runs[r].piece].first + runs[r].begin;
-      if (hashes[at] == lastParents[r - 1]) out[at].Hash = out[at - 1].Parents;
+    for (size_t k = 1; k < runs.size(); ++k) {
+      const size_t at = pieces[runs[k].piece].first + runs[k].begin;
+      if (hashes[at] == lastParents[k - 1]) out[at].Hash = out[at - 1].Parents;
     }
     if (entryOf.empty()) {
       r.Commits = std::move(commits);

@@ -32,8 +32,7 @@ SharedTexts::Slot& SharedTexts::slotOf(std::string_view bytes, uint32_t hash) {
   }
 }
 
-QString SharedTexts::textOf(Span span) const {
-  const std::string_view bytes(bytes_.data() + span.offset, span.size);
+QString SharedTexts::textOf(std::string_view bytes) const {
   QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   if (compose_ && !isAscii(bytes)) text = text.normalized(QString::NormalizationForm_C);
   return text;
@@ -52,12 +51,11 @@ QString SharedTexts::get(std::string_view bytes) {
   const uint32_t hash = uint32_t(hashOf(bytes));
   Slot& slot = slotOf(bytes, hash);
   if (slot.text == 0) {
-    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    store(slot, bytes, hash, compose_ && !isAscii(bytes) ? text.normalized(QString::NormalizationForm_C) : text);
+    store(slot, bytes, hash, textOf(bytes));
     return texts_.last();
   }
   QString& text = texts_[slot.text - 1];
-  if (text.isNull()) text = textOf(spans_[slot.text - 1]);
+  if (text.isNull()) text = textOf(spanned(slot.text - 1));
   return text;
 }
 
@@ -74,7 +72,7 @@ void SharedTexts::make(size_t from, size_t to) {
   QString* texts = texts_.data();
   for (size_t at = from; at < to; ++at) {
     QString& text = texts[unmade_[at]];
-    if (text.isNull()) text = textOf(spans_[unmade_[at]]);
+    if (text.isNull()) text = textOf(spanned(unmade_[at]));
   }
 }
 

@@ -63,7 +63,12 @@ class SharedTexts {
   Slot& slotOf(std::string_view bytes, uint32_t hash);
   // Stores `bytes` in the free `slot` with its text, or a null one to make.
   void store(Slot& slot, std::string_view bytes, uint32_t hash, QString text);
-  QString textOf(Span span) const;
+  // The text of `bytes`, composed when asked to.
+  QString textOf(std::string_view bytes) const;
+  // The bytes of the text at `at` in `texts_`.
+  std::string_view spanned(size_t at) const {
+    return std::string_view(bytes_.data() + spans_[at].offset, spans_[at].size);
+  }
 
   bool compose_;
   std::vector<Slot> slots_;  // size is a power of two
