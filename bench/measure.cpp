@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,33 @@ double rawHistoryBatches(const std::string& root, const std::vector<std::string>
         }
       });
   }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double rawForwardQuestions(const std::string& root, const std::string& savedTip,
+                           const std::string& tip) {
+  const Git git(root);
+  const auto inRound = [&git](const std::vector<std::vector<std::string>>& questions) {
+    std::deque<Git::Started> asked;
+    for (const std::vector<std::string>& question : questions) asked.emplace_back(git, question);
+    for (Git::Started& answer : asked) answer.outcome();
+  };
+  const std::string range = savedTip + ".." + tip;
+  std::vector<std::string> log = logArguments();
+  log.insert(log.end(), {range, "--"});
+  const auto start = std::chrono::steady_clock::now();
+  inRound({{"branch", "--show-current"},
+           {"rev-parse", "--is-shallow-repository"},
+           {"for-each-ref",
+            "--format=%(refname:short)%00%(refname)%00%(objecttype)%00%(objectname)",
+            "refs/heads"},
+           {"rev-parse", "--verify", "--quiet", "HEAD^{commit}"}});
+  inRound({{"diff", "--quiet", "--no-ext-diff", "--no-textconv", savedTip, tip, "--", ".mailmap"},
+           {"merge-base", "--is-ancestor", savedTip, tip},
+           log,
+           {"rev-list", "--first-parent", "--reverse", "--parents", range},
+           {"diff-tree", "-r", "-z", "--no-renames", "--no-abbrev", "--ignore-submodules=none",
+            savedTip, tip, "--"}});
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -59,6 +59,14 @@ struct EngineTimer {
 // Seconds.
 double rawHistoryBatches(const std::string& root, const std::vector<std::string>& ids);
 
+// The git limit of a forward read after `savedTip` moved on to `tip`: the
+// questions the engine asks, each round at once as it does, through its own
+// runner. First the refs (the branch, the shallow flag, the local branches,
+// the tip), then what the move needs (the mailmap, the ancestry, the new
+// commits, the new first-parent line, the changed files). Seconds.
+double rawForwardQuestions(const std::string& root, const std::string& savedTip,
+                           const std::string& tip);
+
 // The lines of `text`, empty ones dropped.
 std::vector<std::string> lines(const std::string& text);
 

@@ -7,7 +7,8 @@
 //
 //   cold index / the engine's own git log in batches of 2000 ids on its workers
 //   source of a small blob / git cat-file blob
-//   incremental overview after one commit / cold index; its peak memory
+//   incremental overview after one commit / cold index; its peak memory; and,
+//   for scale, the git questions of that read alone / cold index
 //   cold tree / ls-tree -rlz piped into cat-file --batch; warm tree / ls-tree -rlz
 //   the application: engine exit to report published, on the largest report;
 //   the decoded report's memory against the answer; decode (until the report
@@ -56,7 +57,8 @@ size_t heldBytes() {
 }
 
 struct Figures {
-  std::vector<double> raw, cold, coldRatio, incremental, incrementalRatio, coldPeak, incrementalPeak;
+  std::vector<double> raw, cold, coldRatio, incremental, incrementalRatio, coldPeak, incrementalPeak,
+      questions, questionsRatio;
 };
 
 // One figure row: a label and, per shape, the text of its value.
@@ -131,8 +133,11 @@ int main(int argc, char** argv) {
           rawHistoryBatches(root, lines(gitIn(root, "", {"rev-list", "main", "--"})));
       run({tessary, "clear"});
       const Measured cold = run({tessary, "index", root, ""});
+      const std::string savedTip = lines(gitIn(root, "", {"rev-parse", "main"})).front();
       addCommit(root, round + 1);
       const Measured incremental = run({tessary, "overview", root, ""});
+      const double questions = rawForwardQuestions(
+          root, savedTip, lines(gitIn(root, "", {"rev-parse", "main"})).front());
       f.raw.push_back(raw);
       f.cold.push_back(cold.seconds);
       f.coldRatio.push_back(cold.seconds / raw);
@@ -140,6 +145,8 @@ int main(int argc, char** argv) {
       f.incrementalRatio.push_back(incremental.seconds / cold.seconds);
       f.coldPeak.push_back(double(cold.peakKilobytes) * 1024);
       f.incrementalPeak.push_back(double(incremental.peakKilobytes) * 1024);
+      f.questions.push_back(questions);
+      f.questionsRatio.push_back(questions / cold.seconds);
     }
   }
   std::vector<std::string> header;
@@ -159,6 +166,10 @@ int main(int argc, char** argv) {
   row("incremental / cold index",
       each([](const Figures& f) { return number(100 * median(f.incrementalRatio), "%.1f %%"); }),
       "<= 5 %");
+  row("its git questions alone (two rounds)",
+      each([](const Figures& f) { return seconds(median(f.questions)); }), "");
+  row("git questions alone / cold index",
+      each([](const Figures& f) { return number(100 * median(f.questionsRatio), "%.1f %%"); }), "");
   row("peak memory: cold index",
       each([](const Figures& f) { return megabytes(median(f.coldPeak)); }), "");
   row("peak memory: incremental",
