@@ -460,9 +460,7 @@ std::optional<Bytes> gunzip(std::string_view data, size_t limit) {
       libdeflate_alloc_decompressor());
   if (!decompressor) return {};
   // A single member ends with its length modulo 2^32: a good first guess.
-  const auto* tail = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
-  size_t guess = size_t{tail[0]} | size_t{tail[1]} << 8 | size_t{tail[2]} << 16 |
-                 size_t{tail[3]} << 24;
+  size_t guess = littleEndian(data, data.size() - 4, 4);
   guess = std::clamp<size_t>(guess, 1, std::max<size_t>(1, data.size() * kMostInflation));
   for (size_t room = std::min(guess, limit);; room = std::min(limit, room * 2)) {
     Bytes out(room + kReadAhead);

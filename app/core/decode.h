@@ -8,9 +8,9 @@
 // byte-exact because they go back to git. Repeated texts (paths, ids,
 // authors) share one copy. An answer of half a megabyte up to 8 MB has its
 // commit list parsed in pieces and decoded, with its files, side by side
-// once the files' paths are read; a longer answer
-// with 8,192 commits or more decodes them on up to eight threads once it is
-// parsed. The call returns when all are done.
+// once the files' paths are read; a longer answer with 8,192 commits or more
+// decodes them on up to eight threads once it is parsed. The call returns
+// when all are done.
 
 #include "core/records.h"
 
